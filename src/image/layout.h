@@ -94,7 +94,10 @@ inline constexpr uint16_t kScrollDirection = 0x0968;  // byte, 0 down, 1 up
 inline constexpr uint16_t kCommandTable = 0x0A6C;     // 16 words: handler offsets
 inline constexpr uint16_t kCommandTableEntries = 16;
 inline constexpr uint16_t kInsertMode = 0x0DA0;  // byte, 0 overwrite, 1 insert
-inline constexpr uint16_t kGapAfterCode = 0x0F50;  // 4 zero bytes
+// Four bytes that are zero in every image. The viewer keeps two words of its own here that bound
+// chains of restarts (see the embedded commands): both start at 0 with every run.
+inline constexpr uint16_t kRestartCount = 0x0F50;    // takeovers since the keyboard was last used
+inline constexpr uint16_t kCommandRunMark = 0x0F52;  // text position of the last "~/X" run
 
 // "  If you want to write to a file enter the file name." CR LF
 // "  If you want to print the file enter LPT1 or LPT2" CR LF LF "  ENTER: " '$'

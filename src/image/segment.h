@@ -65,6 +65,12 @@ class ProgramSegment {
   uint16_t DrawRow() const { return Word(kDrawRow); }
   void SetDrawRow(uint16_t v) { SetWord(kDrawRow, v); }
 
+  // Bounds on restart chains.
+  uint16_t RestartCount() const { return Word(kRestartCount); }
+  void SetRestartCount(uint16_t v) { SetWord(kRestartCount, v); }
+  uint16_t CommandRunMark() const { return Word(kCommandRunMark); }
+  void SetCommandRunMark(uint16_t v) { SetWord(kCommandRunMark, v); }
+
   uint16_t SearchLength() const { return Word(kSearchLength); }
   void SetSearchLength(uint16_t v) { SetWord(kSearchLength, v); }
 

@@ -1,0 +1,32 @@
+#include "core/key_reader.h"
+
+namespace docshow::core {
+namespace {
+constexpr uint8_t kF1Scan = 0x3B;
+constexpr uint8_t kF10Scan = 0x44;
+}  // namespace
+
+CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
+  for (;;) {
+    const platform::Key key = pc.ReadKey();
+    // Any key read means the reader is in control again: restart chains start a new budget.
+    segment.SetRestartCount(0);
+    if (key.character == 'S' || key.character == 's') {
+      segment.SetDirectVideo(static_cast<uint8_t>(segment.DirectVideo() ^ 1));
+      continue;
+    }
+    // The scan code alone decides, so a key counts with Shift, Ctrl or Alt, and the keypad keys
+    // that report the cursor keys' scan codes count as those keys.
+    for (uint8_t p = 0; p < image::kScanCodeTableSize; ++p) {
+      if (segment.Byte(static_cast<uint16_t>(image::kScanCodeTable + p)) == key.scan) {
+        return {static_cast<uint8_t>(p + 1), 0};
+      }
+    }
+    if (key.scan >= kF1Scan && key.scan <= kF10Scan) {
+      const auto n = static_cast<uint8_t>(key.scan - kF1Scan + 1);
+      return {kLabelCommand, static_cast<uint8_t>(n == 10 ? '0' : '0' + n)};
+    }
+  }
+}
+
+}  // namespace docshow::core

@@ -1,0 +1,160 @@
+#include "core/viewer_program.h"
+
+#include "core/viewer.h"
+
+namespace docshow::core {
+namespace {
+
+constexpr uint8_t kScrollDownRequest = 1;
+constexpr uint8_t kScrollUpRequest = 0xFF;
+constexpr uint8_t kGoToTopRequest = 0xFE;
+constexpr uint16_t kColourVideoSegment = 0xB800;
+constexpr uint16_t kColourCrtStatusPort = 0x03DA;
+
+}  // namespace
+
+ViewerProgram::ViewerProgram(platform::Machine& machine, uint16_t program_segment)
+    : pc_(machine, program_segment),
+      segment_(machine.memory().Segment(program_segment)),
+      screen_(pc_, segment_),
+      movement_(segment_, screen_),
+      search_(pc_, segment_),
+      scroller_(pc_, segment_, movement_),
+      text_export_(pc_, segment_, screen_),
+      command_runner_(pc_, segment_),
+      embedded_commands_(pc_, segment_, screen_),
+      inline_codes_(segment_, embedded_commands_) {
+  screen_.set_inline_codes(&inline_codes_);
+}
+
+void ViewerProgram::StartUp() {
+  const uint8_t mode = pc_.GetVideoMode();
+  // Mode 7 keeps the monochrome adapter's segment and port stored in the image.
+  if (mode != 7) {
+    segment_.SetVideoSegment(kColourVideoSegment);
+    segment_.SetCrtStatusPort(kColourCrtStatusPort);
+    if (mode != 2 && mode != 3) {
+      pc_.DisplayString(image::kVideoModeMessage);
+      pc_.TerminateOld();
+    }
+  }
+  segment_.SetTopLine(0);
+  Next next{Step::kHomeRestart};
+  for (;;) {
+    next = Take(next);
+  }
+}
+
+Next ViewerProgram::Take(Next next) {
+  switch (next.step) {
+    case Step::kHomeRestart:
+      inline_codes_.ApplyLeadingColour();
+      return {Step::kFullRedraw};
+    case Step::kFullRedraw:
+      screen_.ClearTextArea();
+      if (screen::Takeover takeover = screen_.DrawTextArea()) {
+        return *takeover;
+      }
+      return {Step::kStatusUpdate};
+    case Step::kStatusUpdate:
+      screen_.UpdateStatusLine();
+      return {Step::kMainLoop};
+    case Step::kMainLoop:
+      return MainLoop();
+    case Step::kGoToTop:
+      return movement_.GoToTop();
+    case Step::kLineUpThenRedraw:
+      if (screen::Takeover takeover = movement_.LineUp()) {
+        return *takeover;
+      }
+      return {Step::kFullRedraw};
+    case Step::kLineDownThenRedraw:
+      if (screen::Takeover takeover = movement_.LineDown()) {
+        return *takeover;
+      }
+      return {Step::kFullRedraw};
+    case Step::kRunCommandThenTop:
+      command_runner_.RunCommand(next.position);
+      return movement_.GoToTop();
+    case Step::kTextSearch:
+      return search_.TextSearch();
+    case Step::kExitViewer:
+      ExitViewer();
+  }
+  return {Step::kMainLoop};
+}
+
+Next ViewerProgram::MainLoop() {
+  if (segment_.QuitRequest() != 0) {
+    ExitViewer();
+  }
+  if (const uint8_t label = segment_.PendingLabel(); label != 0) {
+    segment_.SetPendingLabel(0);
+    segment_.SetAutoScrollRequest(0);
+    return search_.LabelJump(label);
+  }
+  switch (segment_.AutoScrollRequest()) {
+    case kScrollDownRequest:
+      return scroller_.ScrollDown();
+    case kScrollUpRequest:
+      return scroller_.ScrollUp();
+    case kGoToTopRequest:
+      segment_.SetAutoScrollRequest(0);
+      return movement_.GoToTop();
+    default:
+      break;
+  }
+  for (;;) {
+    const CommandKey key = ReadCommandKey(pc_, segment_);
+    // A command key from the reader: the text's commands may run again.
+    segment_.SetCommandRunMark(0);
+    if (key.index != kUpCommand) {
+      segment_.SetHiddenText(0);
+    }
+    if (segment_.KeyboardLock() != 0 && key.index != kLabelCommand && key.index != kEscCommand) {
+      continue;
+    }
+    return RunCommand(key);
+  }
+}
+
+Next ViewerProgram::RunCommand(CommandKey key) {
+  using Handler = Next (*)(ViewerProgram&);
+  // CommandTable: the handler of each CommandIndex.
+  static constexpr std::array<Handler, kCommandCount> kCommandTable = {
+      [](ViewerProgram& v) { return v.search_.LabelJump(v.label_digit_); },
+      [](ViewerProgram& v) { return v.movement_.Left(); },
+      [](ViewerProgram& v) { return v.movement_.Right(); },
+      [](ViewerProgram& v) { return v.movement_.Home(); },
+      [](ViewerProgram& v) { return v.movement_.End(); },
+      [](ViewerProgram& v) -> Next { v.ExitViewer(); },
+      [](ViewerProgram& v) { return v.movement_.PageUp(); },
+      [](ViewerProgram& v) { return v.movement_.PageDown(); },
+      [](ViewerProgram& v) { return v.movement_.Down(); },
+      [](ViewerProgram& v) { return v.movement_.Up(); },
+      [](ViewerProgram& v) { return v.text_export_.Run(); },
+      [](ViewerProgram& v) { return v.search_.Find(); },
+      [](ViewerProgram& v) { return v.search_.ContinueSearch(); },
+      [](ViewerProgram& v) { return v.search_.GotoLine(); },
+      [](ViewerProgram& v) { return v.scroller_.ScrollDown(); },
+      [](ViewerProgram& v) { return v.scroller_.ScrollUp(); },
+  };
+  label_digit_ = key.digit;
+  return kCommandTable[key.index](*this);
+}
+
+void ViewerProgram::ExitViewer() {
+  pc_.ScrollDown(0, {screen::kStatusRow, 0, screen::kStatusRow, screen::kColumns - 1},
+                 image::kExitAttribute);
+  screen_.video().SetCursor(screen::kLastTextRow, 0);
+  pc_.Terminate(0);
+}
+
+void RunViewer(platform::Machine& machine, platform::Registers& entry) {
+  // The entry stub: the stack moves into StackArea, StartUp runs and never comes back; should it,
+  // the program ends with exit code 0.
+  ViewerProgram program(machine, entry.cs);
+  program.StartUp();
+}
+
+}  // namespace docshow::core

@@ -1,0 +1,54 @@
+// The viewer wired together: its subsystems over one program segment, the display cycle, the main
+// loop and the command table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/flow/flow.h"
+#include "core/key_reader.h"
+#include "image/segment.h"
+#include "navigate/auto_scroll.h"
+#include "navigate/movement.h"
+#include "navigate/search.h"
+#include "output/command_runner.h"
+#include "output/text_export.h"
+#include "platform/pc.h"
+#include "render/embedded_commands.h"
+#include "render/inline_codes.h"
+#include "screen/screen.h"
+
+namespace docshow::core {
+
+class ViewerProgram {
+ public:
+  ViewerProgram(platform::Machine& machine, uint16_t program_segment);
+  ViewerProgram(const ViewerProgram&) = delete;
+  ViewerProgram& operator=(const ViewerProgram&) = delete;
+
+  // Checks the video mode and runs the viewer until the program ends. Does not return.
+  [[noreturn]] void StartUp();
+
+  // Takes one step and returns the next: the run loop of the viewer. Public for tests that drive
+  // the steps themselves.
+  Next Take(Next next);
+
+ private:
+  Next MainLoop();
+  Next RunCommand(CommandKey key);
+  [[noreturn]] void ExitViewer();
+
+  platform::Pc pc_;
+  image::ProgramSegment segment_;
+  screen::Screen screen_;
+  navigate::Movement movement_;
+  navigate::Search search_;
+  navigate::AutoScroller scroller_;
+  output::TextExport text_export_;
+  output::CommandRunner command_runner_;
+  render::EmbeddedCommands embedded_commands_;
+  render::InlineCodes inline_codes_;
+  uint8_t label_digit_ = 0;  // the digit of the F key being served
+};
+
+}  // namespace docshow::core

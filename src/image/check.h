@@ -1,0 +1,27 @@
+// Checking that a file is a document image.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "image/result.h"
+
+namespace docshow::image {
+
+struct ImageInfo {
+  std::string title;  // the shown bytes of TitleField, zero bytes as spaces, trimmed
+  uint16_t text_length = 0;
+  uint16_t line_table_count = 0;
+  uint16_t line_table_offset = 0;
+  uint32_t file_size = 0;
+  uint32_t line_count() const { return line_table_count - 1u; }
+};
+
+// Checks the MZ header and every invariant of a document image: the header's computed fields
+// agree with the file size, the fixed part is the one every image carries, the LineTable follows
+// the text and marks every CR LF, and the image ends inside its 64 KB segment. The error names
+// the first thing found broken.
+Result<ImageInfo> CheckImage(std::span<const uint8_t> file);
+
+}  // namespace docshow::image

@@ -1,0 +1,119 @@
+#include "navigate/movement.h"
+
+namespace docshow::navigate {
+namespace {
+
+using core::Next;
+using core::Step;
+
+int16_t Add(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
+
+}  // namespace
+
+Next Movement::Left() {
+  int16_t offset = Add(segment_.LeftOffset(), -kSideStep);
+  if (offset < 0) {
+    offset = 0;
+  }
+  segment_.SetLeftOffset(offset);
+  return {Step::kFullRedraw};
+}
+
+Next Movement::Right() {
+  int16_t offset = Add(segment_.LeftOffset(), kSideStep);
+  // An offset above the limit, which only a label jump leaves, comes back to the limit.
+  if (offset >= kLeftOffsetLimit) {
+    offset = kLeftOffsetLimit;
+  }
+  segment_.SetLeftOffset(offset);
+  return {Step::kFullRedraw};
+}
+
+Next Movement::Home() { return GoToTop(); }
+
+Next Movement::End() {
+  segment_.SetLeftOffset(0);
+  segment_.SetTopLine(Add(Entries(), -24));
+  ClampTopLine();
+  return {Step::kFullRedraw};
+}
+
+Next Movement::PageUp() {
+  if (segment_.TopLine() == 0) {
+    return {Step::kMainLoop};
+  }
+  segment_.SetTopLine(Add(segment_.TopLine(), -kPageStep));
+  ClampTopLine();
+  return {Step::kFullRedraw};
+}
+
+Next Movement::PageDown() {
+  segment_.SetTopLine(Add(segment_.TopLine(), kPageStep));
+  ClampTopLine();
+  return {Step::kFullRedraw};
+}
+
+Next Movement::Down() {
+  if (screen::Takeover takeover = LineDown()) {
+    return *takeover;
+  }
+  return {Step::kStatusUpdate};
+}
+
+Next Movement::Up() {
+  if (segment_.TopLine() == 0) {
+    return {Step::kMainLoop};
+  }
+  if (screen::Takeover takeover = LineUp()) {
+    return *takeover;
+  }
+  return {Step::kStatusUpdate};
+}
+
+Next Movement::GoToTop() {
+  segment_.SetLeftOffset(0);
+  segment_.SetTopLine(0);
+  return {Step::kHomeRestart};
+}
+
+bool Movement::CanLineUp() const { return segment_.TopLine() > 0; }
+
+bool Movement::CanLineDown() const {
+  return !(Entries() <= 23 || segment_.TopLine() >= Add(Entries(), -24));
+}
+
+screen::Takeover Movement::LineUp() {
+  if (!CanLineUp()) {
+    return std::nullopt;
+  }
+  segment_.SetTopLine(Add(segment_.TopLine(), -1));
+  screen_.ScrollTextAreaDown();
+  return screen_.DrawDocumentLine(static_cast<uint16_t>(segment_.TopLine()),
+                                  screen::kFirstTextRow);
+}
+
+screen::Takeover Movement::LineDown() {
+  if (!CanLineDown()) {
+    return std::nullopt;
+  }
+  segment_.SetTopLine(Add(segment_.TopLine(), 1));
+  screen_.ScrollTextAreaUp();
+  return screen_.DrawDocumentLine(static_cast<uint16_t>(Add(segment_.TopLine(), 22)),
+                                  screen::kLastTextRow);
+}
+
+void Movement::ClampTopLine() {
+  if (segment_.TopLine() < 0) {
+    segment_.SetTopLine(0);
+    return;
+  }
+  if (Entries() <= 23) {
+    segment_.SetTopLine(0);
+    return;
+  }
+  if (segment_.TopLine() > Add(Entries(), -24)) {
+    segment_.SetTopLine(Add(Entries(), -24));
+  }
+}
+
+}  // namespace docshow::navigate

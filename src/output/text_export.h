@@ -1,0 +1,25 @@
+// The T key: writes the whole document text to a file or a DOS device.
+#pragma once
+
+#include "core/flow/flow.h"
+#include "image/segment.h"
+#include "platform/pc.h"
+#include "screen/screen.h"
+
+namespace docshow::output {
+
+class TextExport {
+ public:
+  TextExport(platform::Pc& pc, image::ProgramSegment segment, screen::Screen& screen)
+      : pc_(pc), segment_(segment), screen_(screen) {}
+
+  // Prompts for a name in the text area and writes TextLength bytes of text; full redraw.
+  core::Next Run();
+
+ private:
+  platform::Pc& pc_;
+  image::ProgramSegment segment_;
+  screen::Screen& screen_;
+};
+
+}  // namespace docshow::output
