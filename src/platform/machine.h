@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -95,9 +96,12 @@ struct MachineOptions {
   // When false the command interpreter cannot be loaded: DOS function 4Bh fails as for a
   // missing file, and nothing is run. For documents one does not trust.
   bool allow_commands = true;
-  // Service calls the program may make without looking at the keyboard before the PC decides it
-  // has run away and throws RunawayProgram.
+  // Service calls (and port reads, so that a loop on the status port ends too) the program may
+  // make without looking at the keyboard before the PC decides it has run away and throws
+  // RunawayProgram.
   uint64_t runaway_call_limit = 50'000'000;
+  // The program's own path, stored behind the environment strings as DOS 3 and later do.
+  std::string program_path = "C:\\DOCSHOW.EXE";
 };
 
 inline constexpr std::string_view kCommandInterpreter = "C:\\COMMAND.COM";
@@ -120,6 +124,26 @@ class UnsupportedService : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A block of conventional memory as DOS hands it out: its first paragraph and its size.
+struct MemoryBlock {
+  uint16_t segment = 0;
+  uint16_t paragraphs = 0;
+  friend bool operator==(const MemoryBlock&, const MemoryBlock&) = default;
+};
+
+// The first segment past conventional memory: DOS blocks end here at the latest.
+inline constexpr uint16_t kConventionalMemoryTop = 0xA000;
+
+// Observes an interrupt call before its service runs.
+using InterruptTrace = std::function<void(uint8_t vector, const Registers& regs)>;
+
+// Thrown when the program misuses a service it relies on: calling a service with interrupts
+// disabled (a CLI without its STI), or a '$' string with no '$' in its segment.
+class ProgramFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Machine {
  public:
   Machine(Host& host, FileSystem& files, MachineOptions options = {});
@@ -128,9 +152,11 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // INT vector with the caller's registers: the service reads what its table says the caller
-  // passes and sets what the caller relies on. Vectors 10h, 16h, 1Ah, 20h and 21h.
+  // passes and sets what the caller relies on. Vectors 10h, 16h, 1Ah, 20h and 21h; anything else
+  // throws UnsupportedService, a call with interrupts disabled ProgramFault.
   void Interrupt(uint8_t vector, Registers& regs);
-  // IN AL, port. The CRT status ports 3BAh and 3DAh give a retrace bit 0 that comes and goes.
+  // IN AL, port. The CRT status port of the adapter (3DAh, and 3BAh in mode 7) gives a retrace
+  // bit 0 that flips on every read; other ports read FFh.
   uint8_t In(uint16_t port);
   // CLI and STI.
   void SetInterruptsEnabled(bool enabled);
@@ -150,6 +176,14 @@ class Machine {
   // The program segment of the program now running (set by the loader), 0 before.
   uint16_t program_segment() const;
   void set_program_segment(uint16_t segment);
+
+  // The running program's memory block, which DOS function 4Ah resizes. The loader sets it; it
+  // starts at the program's PSP. Empty (0, 0) before a program is loaded.
+  MemoryBlock program_block() const;
+  void set_program_block(MemoryBlock block);
+
+  // Called with every interrupt call before its service runs; an empty function removes it.
+  void SetTrace(InterruptTrace trace);
 
  private:
   struct Impl;

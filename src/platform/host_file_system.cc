@@ -1,0 +1,323 @@
+#include "platform/host_file_system.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+extern char** environ;
+
+namespace docshow::platform {
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return upper;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A drive letter is accepted and means nothing: every drive is the base folder.
+std::string_view WithoutDrive(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    name.remove_prefix(2);
+  }
+  return name;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool IsValidPart(std::string_view part) {
+  constexpr std::string_view kForbidden = "\"*?<>|:";
+  return std::none_of(part.begin(), part.end(), [&](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos;
+  });
+}
+
+// The entry of `folder` that `part` names without regard to case; `part` itself when there is
+// none, so that a new file gets the name as written.
+std::string MatchEntry(const std::filesystem::path& folder, std::string_view part) {
+  std::error_code error;
+  if (std::filesystem::exists(folder / part, error)) {
+    return std::string(part);
+  }
+  const std::string wanted = Upper(part);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (Upper(name) == wanted) {
+      return name;
+    }
+  }
+  return std::string(part);
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Opens a regular file only: a folder, a pipe or a device below the base folder is refused
+// (O_NONBLOCK keeps a pipe with no writer from hanging the open).
+std::optional<int> OpenRegularFile(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Runs `command` through /bin/sh with `input` as its standard input and its output discarded
+// (it would land in the middle of the front-end's screen); true when it ran and exited with 0.
+bool RunPrintCommand(const std::string& command, std::span<const uint8_t> input) {
+  // The text goes through a temporary file rather than a pipe, so a command that stops reading
+  // early cannot stop the writer with SIGPIPE.
+  std::FILE* spool = std::tmpfile();
+  if (spool == nullptr) {
+    return false;
+  }
+  const int fd = fileno(spool);
+  bool ok = WriteAll(fd, input) && ::lseek(fd, 0, SEEK_SET) == 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (ok) {
+    std::string shell = "sh";
+    std::string flag = "-c";
+    std::string text = command;
+    char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
+    pid_t child = 0;
+    ok = posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ) == 0;
+    int status = 0;
+    while (ok && ::waitpid(child, &status, 0) < 0) {
+      ok = errno == EINTR;
+    }
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::fclose(spool);
+  return ok;
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem(std::filesystem::path base_folder, PrinterSettings printers)
+    : base_folder_(std::move(base_folder)), printers_(std::move(printers)) {}
+
+HostFileSystem::~HostFileSystem() {
+  while (!open_.empty()) {
+    Close(open_.begin()->first);
+  }
+}
+
+std::string HostFileSystem::DeviceOf(std::string_view dos_name) {
+  std::string_view name = WithoutDrive(dos_name);
+  if (!name.empty() && name.back() == ':') {
+    name.remove_suffix(1);
+  }
+  const auto separator = std::find_if(name.rbegin(), name.rend(), IsSeparator);
+  name.remove_prefix(static_cast<size_t>(name.rend() - separator));
+  // DOS finds a device whatever extension or folder the name has: "LPT1.TXT" is the printer.
+  name = name.substr(0, name.find('.'));
+  const std::string upper = Upper(name);
+  if (upper == "NUL" || upper == "LPT1" || upper == "LPT2") {
+    return upper;
+  }
+  if (upper == "PRN") {
+    return "LPT1";
+  }
+  if (upper == "CON" || upper == "AUX" || upper == "LPT3" ||
+      (upper.size() == 4 && upper.starts_with("COM") && upper[3] >= '1' && upper[3] <= '4')) {
+    return "-";
+  }
+  return "";
+}
+
+std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view dos_name) const {
+  if (!DeviceOf(dos_name).empty()) {
+    return std::nullopt;
+  }
+  const std::vector<std::string_view> parts = SplitPath(WithoutDrive(dos_name));
+  if (parts.back().empty() || parts.back() == "." || parts.back() == "..") {
+    return std::nullopt;  // a folder, not a file
+  }
+  std::vector<std::string> resolved;
+  for (const std::string_view part : parts) {
+    if (!IsValidPart(part)) {
+      return std::nullopt;
+    }
+    if (part.empty() || part == ".") {
+      continue;
+    }
+    if (part == "..") {
+      // As in DOS, going up from the root stays at the root.
+      if (!resolved.empty()) {
+        resolved.pop_back();
+      }
+      continue;
+    }
+    std::filesystem::path folder = base_folder_;
+    for (const std::string& done : resolved) {
+      folder /= done;
+    }
+    resolved.push_back(MatchEntry(folder, part));
+  }
+  std::filesystem::path path = base_folder_;
+  for (const std::string& part : resolved) {
+    path /= part;
+  }
+  return path;
+}
+
+int HostFileSystem::Add(OpenFile::Kind kind, int fd, std::string command) {
+  const int handle = next_handle_++;
+  OpenFile& file = open_[handle];
+  file.kind = kind;
+  file.fd = fd;
+  file.command = std::move(command);
+  return handle;
+}
+
+std::optional<int> HostFileSystem::OpenDevice(const std::string& device) {
+  if (device == "NUL") {
+    return Add(OpenFile::Kind::kNull);
+  }
+  if (device != "LPT1" && device != "LPT2") {
+    return std::nullopt;
+  }
+  const std::string& target = device == "LPT1" ? printers_.lpt1 : printers_.lpt2;
+  if (target.empty()) {
+    return std::nullopt;
+  }
+  if (target.front() == '|') {
+    return Add(OpenFile::Kind::kSpool, -1, target.substr(1));
+  }
+  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  return Add(OpenFile::Kind::kAppend, fd);
+}
+
+std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
+  const std::string device = DeviceOf(dos_name);
+  if (!device.empty()) {
+    return OpenDevice(device);
+  }
+  const std::optional<std::filesystem::path> path = HostPath(dos_name);
+  if (!path) {
+    return std::nullopt;
+  }
+  const std::optional<int> fd = OpenRegularFile(*path, O_RDWR | O_CREAT | O_TRUNC);
+  if (!fd) {
+    return std::nullopt;
+  }
+  return Add(OpenFile::Kind::kFile, *fd);
+}
+
+std::optional<int> HostFileSystem::Open(std::string_view dos_name, uint8_t access) {
+  constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if (access > 2) {
+    return std::nullopt;
+  }
+  const std::string device = DeviceOf(dos_name);
+  if (!device.empty()) {
+    return OpenDevice(device);
+  }
+  const std::optional<std::filesystem::path> path = HostPath(dos_name);
+  if (!path) {
+    return std::nullopt;
+  }
+  const std::optional<int> fd = OpenRegularFile(*path, kFlags[access]);
+  if (!fd) {
+    return std::nullopt;
+  }
+  return Add(OpenFile::Kind::kFile, *fd);
+}
+
+std::optional<uint16_t> HostFileSystem::Write(int handle, std::span<const uint8_t> bytes) {
+  const auto found = open_.find(handle);
+  if (found == open_.end()) {
+    return std::nullopt;
+  }
+  OpenFile& file = found->second;
+  const auto count = static_cast<uint16_t>(bytes.size());
+  switch (file.kind) {
+    case OpenFile::Kind::kNull:
+      return count;
+    case OpenFile::Kind::kSpool:
+      file.spooled.insert(file.spooled.end(), bytes.begin(), bytes.end());
+      return count;
+    case OpenFile::Kind::kAppend:
+      return WriteAll(file.fd, bytes) ? std::optional(count) : std::nullopt;
+    case OpenFile::Kind::kFile:
+      if (bytes.empty()) {
+        // DOS cuts a file at the position of a write of nothing.
+        const off_t position = ::lseek(file.fd, 0, SEEK_CUR);
+        if (position < 0 || ::ftruncate(file.fd, position) != 0) {
+          return std::nullopt;
+        }
+        return count;
+      }
+      return WriteAll(file.fd, bytes) ? std::optional(count) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool HostFileSystem::Close(int handle) {
+  const auto found = open_.find(handle);
+  if (found == open_.end()) {
+    return false;
+  }
+  const OpenFile file = std::move(found->second);
+  open_.erase(found);
+  switch (file.kind) {
+    case OpenFile::Kind::kNull:
+      return true;
+    case OpenFile::Kind::kSpool:
+      return file.spooled.empty() || RunPrintCommand(file.command, file.spooled);
+    case OpenFile::Kind::kFile:
+    case OpenFile::Kind::kAppend:
+      return ::close(file.fd) == 0;
+  }
+  return false;
+}
+
+}  // namespace docshow::platform

@@ -1,0 +1,64 @@
+// DOS files and devices on the host's own file system.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace docshow::platform {
+
+// DOS names are paths below `base_folder`, the root of every drive: '\' and '/' both separate,
+// a drive letter ("A:") is accepted and ignored, ".." stops at the root, and each part matches an
+// existing entry without regard to case (a new one is made as written). The last part of a name
+// (before any extension, with or without a trailing ':', in any case) may name a device: NUL
+// takes everything, PRN and LPT1 are the first printer port and LPT2 the second, routed by
+// `printers`; CON, AUX, COM1-COM4 and LPT3 are not there. Nothing here throws: a name that cannot
+// be opened is an error return.
+class HostFileSystem : public FileSystem {
+ public:
+  explicit HostFileSystem(std::filesystem::path base_folder, PrinterSettings printers = {});
+  // Closes what the program left open, so that spooled printer output is sent.
+  ~HostFileSystem() override;
+  HostFileSystem(const HostFileSystem&) = delete;
+  HostFileSystem& operator=(const HostFileSystem&) = delete;
+
+  std::optional<int> Create(std::string_view dos_name) override;
+  std::optional<int> Open(std::string_view dos_name, uint8_t access) override;
+  std::optional<uint16_t> Write(int handle, std::span<const uint8_t> bytes) override;
+  // For a "|COMMAND" printer this runs the command on the collected text (nothing is run when no
+  // text was written); false when the command could not run or failed.
+  bool Close(int handle) override;
+
+  // The host path a DOS file name stands for; nullopt for a device or an invalid name.
+  std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
+
+ private:
+  struct OpenFile {
+    enum class Kind { kFile, kNull, kSpool, kAppend };
+    Kind kind = Kind::kFile;
+    int fd = -1;
+    std::string command;           // kSpool
+    std::vector<uint8_t> spooled;  // kSpool
+  };
+  // The device a name stands for: "NUL", "LPT1", "LPT2", "" for none, "-" for one not there.
+  static std::string DeviceOf(std::string_view dos_name);
+  std::optional<int> OpenDevice(const std::string& device);
+  int Add(OpenFile::Kind kind, int fd = -1, std::string command = {});
+
+  std::filesystem::path base_folder_;
+  PrinterSettings printers_;
+  std::map<int, OpenFile> open_;
+  int next_handle_ = 1;
+};
+
+// The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).
+// Unset, LPT1 is "|lp" when an lp command is on PATH and not there otherwise; LPT2 is not there.
+PrinterSettings PrinterSettingsFromEnvironment();
+
+}  // namespace docshow::platform

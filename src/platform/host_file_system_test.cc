@@ -1,0 +1,203 @@
+#include "platform/host_file_system.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace docshow::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class HostFileSystemTest : public ::testing::Test {
+ protected:
+  HostFileSystemTest() {
+    std::string pattern = (fs::temp_directory_path() / "docshow-files-XXXXXX").string();
+    base_ = mkdtemp(pattern.data());
+    fs::create_directory(base_ / "Docs");
+  }
+  ~HostFileSystemTest() override { fs::remove_all(base_); }
+
+  // Creates or opens `name`, writes `text` and closes; false when the name does not open.
+  bool Store(FileSystem& files, std::string_view name, std::string_view text, bool create = true) {
+    const std::optional<int> handle = create ? files.Create(name) : files.Open(name, 2);
+    if (!handle) {
+      return false;
+    }
+    EXPECT_EQ(files.Write(*handle, Bytes(text)), text.size());
+    EXPECT_TRUE(files.Close(*handle));
+    return true;
+  }
+
+  fs::path base_;
+};
+
+TEST_F(HostFileSystemTest, CreateReplacesAndOpenWritesFromTheStart) {
+  HostFileSystem files(base_);
+  ASSERT_TRUE(Store(files, "OUT.TXT", "first version"));
+  EXPECT_EQ(ReadFile(base_ / "OUT.TXT"), "first version");
+  ASSERT_TRUE(Store(files, "OUT.TXT", "second"));
+  EXPECT_EQ(ReadFile(base_ / "OUT.TXT"), "second");
+  ASSERT_TRUE(Store(files, "OUT.TXT", "S", /*create=*/false));
+  EXPECT_EQ(ReadFile(base_ / "OUT.TXT"), "Second") << "open keeps what lies past the write";
+}
+
+TEST_F(HostFileSystemTest, AWriteOfNothingCutsAtThePosition) {
+  WriteFile(base_ / "CUT.TXT", "0123456789");
+  HostFileSystem files(base_);
+  const std::optional<int> handle = files.Open("CUT.TXT", 2);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(files.Write(*handle, Bytes("ab")), 2);
+  EXPECT_EQ(files.Write(*handle, {}), 0);
+  EXPECT_TRUE(files.Close(*handle));
+  EXPECT_EQ(ReadFile(base_ / "CUT.TXT"), "ab");
+}
+
+TEST_F(HostFileSystemTest, DosNamesMapBelowTheBaseFolder) {
+  WriteFile(base_ / "Docs" / "Notes.txt", "old");
+  HostFileSystem files(base_);
+  struct Case {
+    const char* dos_name;
+    fs::path host_path;
+  };
+  const Case cases[] = {
+      {"DOCS\\NOTES.TXT", base_ / "Docs" / "Notes.txt"},  // existing entries match in any case
+      {"docs/new.txt", base_ / "Docs" / "new.txt"},       // a new one keeps its case
+      {"C:\\DOCS\\A.TXT", base_ / "Docs" / "A.TXT"},      // any drive is the base folder
+      {"a:b.txt", base_ / "b.txt"},
+      {"\\..\\..\\UP.TXT", base_ / "UP.TXT"},  // ".." stops at the root
+      {"DOCS\\.\\..\\X", base_ / "X"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.HostPath(c.dos_name), c.host_path) << c.dos_name;
+    EXPECT_TRUE(Store(files, c.dos_name, "new")) << c.dos_name;
+    EXPECT_EQ(ReadFile(c.host_path), "new") << c.dos_name;
+  }
+}
+
+TEST_F(HostFileSystemTest, NamesThatCannotBeOpenedFailCleanly) {
+  HostFileSystem files(base_);
+  const char* names[] = {"",    "DOCS\\", "DOCS", "A*.TXT", "WHAT?", "NO\\SUCH\\DIR.TXT",
+                         "CON", "aux:",   "COM1"};
+  for (const char* name : names) {
+    EXPECT_EQ(files.Create(name), std::nullopt) << name;
+    EXPECT_EQ(files.Open(name, 2), std::nullopt) << name;
+  }
+  EXPECT_EQ(files.Open("MISSING.TXT", 0), std::nullopt);
+  EXPECT_EQ(files.Write(12345, Bytes("x")), std::nullopt);
+  EXPECT_FALSE(files.Close(12345));
+  EXPECT_EQ(std::distance(fs::directory_iterator(base_), {}), 1) << "nothing was created";
+}
+
+TEST_F(HostFileSystemTest, AReadOnlyHandleRefusesWrites) {
+  WriteFile(base_ / "R.TXT", "keep");
+  HostFileSystem files(base_);
+  const std::optional<int> handle = files.Open("R.TXT", 0);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(files.Write(*handle, Bytes("x")), std::nullopt);
+  EXPECT_EQ(files.Write(*handle, {}), std::nullopt);
+  EXPECT_TRUE(files.Close(*handle));
+  EXPECT_EQ(ReadFile(base_ / "R.TXT"), "keep");
+}
+
+TEST_F(HostFileSystemTest, DeviceNamesAreDevicesNotFiles) {
+  const fs::path printer = base_ / "printer.out";
+  HostFileSystem files(base_, {.lpt1 = printer.string(), .lpt2 = ""});
+  struct Case {
+    const char* name;
+    bool opens;
+    const char* printed;  // what the printer file holds afterwards
+  };
+  const Case cases[] = {
+      {"NUL", true, ""},         {"nul:", true, ""},      {"C:\\DOCS\\NUL.TXT", true, ""},
+      {"LPT1", true, "a"},       {"lpt1:", true, "aa"},   {"PRN", true, "aaa"},
+      {"prn.txt", true, "aaaa"}, {"LPT2", false, "aaaa"}, {"LPT2:", false, "aaaa"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Store(files, c.name, "a"), c.opens) << c.name;
+    EXPECT_EQ(ReadFile(printer), c.printed) << c.name;
+    EXPECT_EQ(files.Open(c.name, 2).has_value(), c.opens) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(base_ / "NUL"));
+  EXPECT_FALSE(fs::exists(base_ / "Docs" / "NUL.TXT"));
+  EXPECT_FALSE(fs::exists(base_ / "LPT2"));
+}
+
+TEST_F(HostFileSystemTest, APipedPrinterGetsTheTextWhenTheHandleCloses) {
+  const fs::path printed = base_ / "printed.txt";
+  HostFileSystem files(base_, {.lpt1 = "", .lpt2 = "|cat > '" + printed.string() + "'"});
+  const std::optional<int> handle = files.Create("LPT2");
+  ASSERT_TRUE(handle);
+  files.Write(*handle, Bytes("line 1\r\n"));
+  files.Write(*handle, Bytes("line 2\r\n"));
+  EXPECT_FALSE(fs::exists(printed));
+  EXPECT_TRUE(files.Close(*handle));
+  EXPECT_EQ(ReadFile(printed), "line 1\r\nline 2\r\n");
+
+  HostFileSystem failing(base_, {.lpt1 = "|exit 3", .lpt2 = ""});
+  const std::optional<int> failed = failing.Create("PRN");
+  ASSERT_TRUE(failed);
+  failing.Write(*failed, Bytes("x"));
+  EXPECT_FALSE(failing.Close(*failed));
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) {
+      old_ = old;
+    }
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(HostFileSystemTest, PrinterSettingsComeFromTheEnvironment) {
+  const fs::path bin = base_ / "bin";
+  fs::create_directory(bin);
+  ScopedEnv path("PATH", bin.c_str());
+  {
+    ScopedEnv lpt1("DOCSHOW_LPT1", "/tmp/printer");
+    ScopedEnv lpt2("DOCSHOW_LPT2", "|lpr -P second");
+    const PrinterSettings settings = PrinterSettingsFromEnvironment();
+    EXPECT_EQ(settings.lpt1, "/tmp/printer");
+    EXPECT_EQ(settings.lpt2, "|lpr -P second");
+  }
+  ScopedEnv lpt1("DOCSHOW_LPT1", nullptr);
+  ScopedEnv lpt2("DOCSHOW_LPT2", nullptr);
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "") << "no lp on PATH";
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt2, "");
+  WriteFile(bin / "lp", "#!/bin/sh\n");
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "|lp");
+  {
+    ScopedEnv empty("DOCSHOW_LPT1", "");
+    EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "") << "set but empty: no port";
+  }
+}
+
+}  // namespace
+}  // namespace docshow::platform

@@ -1,0 +1,211 @@
+// Loading an EXE as DOS does, for the one kind of EXE docshow runs: no relocations, the load
+// image placed right behind a PSP that the loader builds.
+#include "platform/loader.h"
+
+#include <algorithm>
+#include <string>
+
+namespace docshow::platform {
+namespace {
+
+// Where the program goes: a fixed PSP segment, with the environment block right below it.
+constexpr uint16_t kPspSegment = 0x0800;
+constexpr uint16_t kPspParagraphs = 0x10;
+// Environments of DOS are at most 32 KB.
+constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
+
+// The MZ header fields the loader reads (file offsets).
+constexpr size_t kMinimumHeaderBytes = 0x1C;
+constexpr size_t kSignature = 0x00;
+constexpr size_t kLastPageBytes = 0x02;
+constexpr size_t kPageCount = 0x04;
+constexpr size_t kRelocationCount = 0x06;
+constexpr size_t kHeaderParagraphs = 0x08;
+constexpr size_t kMinExtraParagraphs = 0x0A;
+constexpr size_t kMaxExtraParagraphs = 0x0C;
+constexpr size_t kInitialSs = 0x0E;
+constexpr size_t kInitialSp = 0x10;
+constexpr size_t kInitialIp = 0x14;
+constexpr size_t kInitialCs = 0x16;
+constexpr uint32_t kPageBytes = 512;
+
+// PSP fields.
+constexpr uint16_t kPspMemoryTop = 0x02;
+constexpr uint16_t kPspDosCall = 0x05;  // far call to the DOS dispatcher (CP/M style)
+constexpr uint16_t kPspParent = 0x16;
+constexpr uint16_t kPspHandleTable = 0x18;
+constexpr uint16_t kPspEnvironment = 0x2C;
+constexpr uint16_t kPspHandleCount = 0x32;
+constexpr uint16_t kPspHandleTablePointer = 0x34;
+constexpr uint16_t kPspDosReturn = 0x50;  // INT 21h, RETF
+constexpr uint16_t kPspFirstFcb = 0x5C;
+constexpr uint16_t kPspSecondFcb = 0x6C;
+constexpr uint16_t kPspCommandTail = 0x80;
+constexpr int kFcbNameBytes = 11;
+constexpr int kMaxCommandTail = 126;
+constexpr int kHandleCount = 20;
+
+uint16_t Word(std::span<const uint8_t> file, size_t offset) {
+  return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
+}
+
+Error Refuse(const std::string& what) { return Error{"cannot load the program: " + what}; }
+
+void WriteBytes(Memory& memory, uint16_t segment, uint16_t offset, std::string_view bytes) {
+  for (const char byte : bytes) {
+    memory.Write8(segment, offset++, static_cast<uint8_t>(byte));
+  }
+}
+
+// The environment strings, the empty string that ends them, then the DOS 3 trailer: a word 1 and
+// the program's path.
+std::string EnvironmentBlock(const MachineOptions& options) {
+  std::string block;
+  for (const std::string& entry : options.environment) {
+    block += entry;
+    block += '\0';
+  }
+  block += '\0';  // the empty string that ends them
+  block += '\x01';
+  block += '\0';
+  block += options.program_path;
+  block += '\0';
+  return block;
+}
+
+void BlankFcb(Memory& memory, uint16_t segment, uint16_t offset) {
+  memory.Write8(segment, offset, 0);  // the default drive
+  for (int index = 1; index <= kFcbNameBytes; ++index) {
+    memory.Write8(segment, static_cast<uint16_t>(offset + index), ' ');
+  }
+}
+
+void BuildPsp(Memory& memory, uint16_t psp, uint16_t memory_top, uint16_t environment,
+              std::string_view command_line) {
+  memory.Write8(psp, 0x00, 0xCD);  // INT 20h, so that a RET to offset 0 ends the program
+  memory.Write8(psp, 0x01, 0x20);
+  memory.Write16(psp, kPspMemoryTop, memory_top);
+  memory.Write8(psp, kPspDosCall, 0x9A);
+  memory.Write16(psp, kPspParent, psp);
+  // The handle table: 0-2 the console, 3 AUX, 4 PRN, the rest free.
+  for (int index = 0; index < kHandleCount; ++index) {
+    constexpr uint8_t kStandard[] = {1, 1, 1, 0, 2};
+    memory.Write8(psp, static_cast<uint16_t>(kPspHandleTable + index),
+                  index < 5 ? kStandard[index] : 0xFF);
+  }
+  memory.Write16(psp, kPspEnvironment, environment);
+  memory.Write16(psp, kPspHandleCount, kHandleCount);
+  memory.Write16(psp, kPspHandleTablePointer, kPspHandleTable);
+  memory.Write16(psp, kPspHandleTablePointer + 2, psp);
+  memory.Write8(psp, kPspDosReturn, 0xCD);
+  memory.Write8(psp, kPspDosReturn + 1, 0x21);
+  memory.Write8(psp, kPspDosReturn + 2, 0xCB);
+  BlankFcb(memory, psp, kPspFirstFcb);
+  BlankFcb(memory, psp, kPspSecondFcb);
+  const std::string_view tail =
+      command_line.substr(0, std::min<size_t>(command_line.size(), kMaxCommandTail));
+  memory.Write8(psp, kPspCommandTail, static_cast<uint8_t>(tail.size()));
+  WriteBytes(memory, psp, kPspCommandTail + 1, tail);
+  memory.Write8(psp, static_cast<uint16_t>(kPspCommandTail + 1 + tail.size()), 0x0D);
+}
+
+}  // namespace
+
+Result<LoadedProgram> LoadProgram(Machine& machine, std::span<const uint8_t> file,
+                                  std::string_view command_line) {
+  if (file.size() < kMinimumHeaderBytes) {
+    return Refuse("the file has " + std::to_string(file.size()) +
+                  " bytes, too few for an MZ header");
+  }
+  if (file[kSignature] != 'M' || file[kSignature + 1] != 'Z') {
+    return Refuse("the file does not start with the MZ signature");
+  }
+  const uint32_t header_bytes = uint32_t{Word(file, kHeaderParagraphs)} * 16;
+  if (header_bytes < kMinimumHeaderBytes) {
+    return Refuse("the header size of " + std::to_string(Word(file, kHeaderParagraphs)) +
+                  " paragraphs is too small for an MZ header");
+  }
+  if (Word(file, kRelocationCount) != 0) {
+    return Refuse("the header lists " + std::to_string(Word(file, kRelocationCount)) +
+                  " relocations, and a document image has none");
+  }
+  const uint32_t pages = Word(file, kPageCount);
+  const uint32_t last_page_bytes = Word(file, kLastPageBytes);
+  if (pages == 0 || last_page_bytes >= kPageBytes) {
+    return Refuse("the header's page count " + std::to_string(pages) + " and last-page size " +
+                  std::to_string(last_page_bytes) + " are not a file size");
+  }
+  const uint32_t stated_size =
+      (pages - 1) * kPageBytes + (last_page_bytes == 0 ? kPageBytes : last_page_bytes);
+  if (stated_size != file.size()) {
+    return Refuse("the header gives a size of " + std::to_string(stated_size) +
+                  " bytes, the file has " + std::to_string(file.size()) +
+                  (stated_size > file.size() ? " (truncated?)" : ""));
+  }
+  if (header_bytes >= file.size()) {
+    return Refuse("the header of " + std::to_string(header_bytes) +
+                  " bytes leaves no load image in a file of " + std::to_string(file.size()));
+  }
+  const std::span<const uint8_t> load_image = file.subspan(header_bytes);
+
+  // The program's block holds the PSP, the load image and the extra paragraphs the header asks
+  // for, at least the minimum and as many as it wants up to what is free.
+  const uint16_t image_segment = kPspSegment + kPspParagraphs;
+  const uint32_t free_paragraphs = kConventionalMemoryTop - kPspSegment;
+  const uint32_t image_paragraphs = (static_cast<uint32_t>(load_image.size()) + 15) / 16;
+  const uint32_t needed = kPspParagraphs + image_paragraphs + Word(file, kMinExtraParagraphs);
+  if (needed > free_paragraphs) {
+    return Refuse("the program needs " + std::to_string(needed) + " paragraphs of memory, and " +
+                  std::to_string(free_paragraphs) + " are free");
+  }
+  const uint32_t wanted = kPspParagraphs + image_paragraphs + Word(file, kMaxExtraParagraphs);
+  const auto block_paragraphs = static_cast<uint16_t>(std::min(wanted, free_paragraphs));
+
+  const std::string environment = EnvironmentBlock(machine.options());
+  if (environment.size() > kMaxEnvironmentBytes) {
+    return Refuse("the environment of " + std::to_string(environment.size()) +
+                  " bytes is larger than DOS allows");
+  }
+  const auto environment_segment =
+      static_cast<uint16_t>(kPspSegment - (environment.size() + 15) / 16);
+
+  Memory& memory = machine.memory();
+  // Memory DOS hands out is not cleared; clearing it here keeps runs repeatable.
+  for (uint32_t paragraph = 0; paragraph < block_paragraphs; ++paragraph) {
+    for (uint16_t offset = 0; offset < 16; ++offset) {
+      memory.Write8(static_cast<uint16_t>(kPspSegment + paragraph), offset, 0);
+    }
+  }
+  WriteBytes(memory, environment_segment, 0, environment);
+  BuildPsp(memory, kPspSegment, static_cast<uint16_t>(kPspSegment + block_paragraphs),
+           environment_segment, command_line);
+  for (size_t index = 0; index < load_image.size(); ++index) {
+    memory.Write8(static_cast<uint16_t>(image_segment + index / 16),
+                  static_cast<uint16_t>(index % 16), load_image[index]);
+  }
+  machine.set_program_block({kPspSegment, block_paragraphs});
+
+  LoadedProgram program;
+  program.psp_segment = kPspSegment;
+  Registers& entry = program.entry;
+  // Segments are relocated in 16-bit arithmetic, so a stored FFF0h lands on the PSP itself.
+  entry.cs = static_cast<uint16_t>(Word(file, kInitialCs) + image_segment);
+  entry.ip = Word(file, kInitialIp);
+  entry.ss = static_cast<uint16_t>(Word(file, kInitialSs) + image_segment);
+  entry.sp = Word(file, kInitialSp);
+  entry.ds = entry.es = kPspSegment;
+  return program;
+}
+
+int RunProgram(Machine& machine, const LoadedProgram& program, const ProgramEntry& entry) {
+  machine.set_program_segment(program.psp_segment);
+  Registers regs = program.entry;
+  try {
+    entry(machine, regs);
+  } catch (const ProgramEnded& ended) {
+    return ended.exit_code;
+  }
+  return 0;
+}
+
+}  // namespace docshow::platform

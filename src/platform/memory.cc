@@ -1,0 +1,34 @@
+#include "platform/machine.h"
+
+namespace docshow::platform {
+
+Memory::Memory() : bytes_(kSize, 0) {}
+
+uint8_t Memory::Read8(uint16_t segment, uint16_t offset) const {
+  return bytes_[Linear(segment, offset)];
+}
+
+void Memory::Write8(uint16_t segment, uint16_t offset, uint8_t value) {
+  bytes_[Linear(segment, offset)] = value;
+}
+
+uint16_t Memory::Read16(uint16_t segment, uint16_t offset) const {
+  const auto high_offset = static_cast<uint16_t>(offset + 1);
+  return static_cast<uint16_t>(Read8(segment, offset) | Read8(segment, high_offset) << 8);
+}
+
+void Memory::Write16(uint16_t segment, uint16_t offset, uint16_t value) {
+  Write8(segment, offset, static_cast<uint8_t>(value));
+  Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+// The highest segment, FFFFh, still ends inside kSize, so every segment is a whole 64 KB.
+std::span<uint8_t, 0x10000> Memory::Segment(uint16_t segment) {
+  return std::span<uint8_t, 0x10000>(bytes_.data() + Linear(segment, 0), 0x10000);
+}
+
+std::span<const uint8_t, 0x10000> Memory::Segment(uint16_t segment) const {
+  return std::span<const uint8_t, 0x10000>(bytes_.data() + Linear(segment, 0), 0x10000);
+}
+
+}  // namespace docshow::platform

@@ -1,0 +1,52 @@
+// Where the printer ports go, from the environment of the docshow process.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/host_file_system.h"
+
+namespace docshow::platform {
+namespace {
+
+bool CommandOnPath(std::string_view command) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) {
+    return false;
+  }
+  std::string_view folders = path;
+  while (true) {
+    const size_t end = folders.find(':');
+    const std::string_view folder = folders.substr(0, end);
+    if (!folder.empty()) {
+      const std::filesystem::path candidate = std::filesystem::path(folder) / command;
+      std::error_code error;
+      if (std::filesystem::is_regular_file(candidate, error) &&
+          ::access(candidate.c_str(), X_OK) == 0) {
+        return true;
+      }
+    }
+    if (end == std::string_view::npos) {
+      return false;
+    }
+    folders.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+PrinterSettings PrinterSettingsFromEnvironment() {
+  PrinterSettings settings;
+  if (const char* lpt1 = std::getenv("DOCSHOW_LPT1")) {
+    settings.lpt1 = lpt1;
+  } else if (CommandOnPath("lp")) {
+    settings.lpt1 = "|lp";
+  }
+  if (const char* lpt2 = std::getenv("DOCSHOW_LPT2")) {
+    settings.lpt2 = lpt2;
+  }
+  return settings;
+}
+
+}  // namespace docshow::platform
