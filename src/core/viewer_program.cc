@@ -22,7 +22,7 @@ ViewerProgram::ViewerProgram(platform::Machine& machine, uint16_t program_segmen
       scroller_(pc_, segment_, movement_),
       text_export_(pc_, segment_, screen_),
       command_runner_(pc_, segment_),
-      embedded_commands_(pc_, segment_, screen_),
+      embedded_commands_(pc_, segment_, screen_, movement_, search_),
       inline_codes_(segment_, embedded_commands_) {
   screen_.set_inline_codes(&inline_codes_);
 }

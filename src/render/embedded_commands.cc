@@ -1,12 +1,182 @@
 #include "render/embedded_commands.h"
 
-namespace docshow::render {
+#include "render/braced_argument.h"
 
-CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, core::Next& takeover) {
-  // Until the commands are built, every command letter is consumed and ignored.
-  (void)takeover;
-  ++position;
+namespace docshow::render {
+namespace {
+
+using core::Next;
+using core::Step;
+
+constexpr uint8_t kOpen = '{';
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kScrollDownRequest = 1;
+constexpr uint8_t kScrollUpRequest = 0xFF;
+constexpr uint8_t kGoToTopRequest = 0xFE;
+constexpr uint8_t kOn = 0xFF;
+// Beyond this many takeovers in a row per document line (plus one screen), a chain is taken to be
+// going round in circles: every chain that moves the view one way ends well before it.
+constexpr uint16_t kRestartSlack = 23;
+
+}  // namespace
+
+CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& takeover) {
+  const uint16_t letter_position = position;
+  const uint8_t letter = segment_.Byte(position++);
+  switch (letter) {
+    case 'U':
+      // At the top the view cannot move: restarting would only draw the same screen again.
+      if (!movement_.CanLineUp() || !SpendRestart()) {
+        return CommandOutcome::kLineGoesOn;
+      }
+      takeover = {Step::kLineUpThenRedraw};
+      return CommandOutcome::kAbandoned;
+    case 'D':
+      if (!movement_.CanLineDown() || !SpendRestart()) {
+        return CommandOutcome::kLineGoesOn;
+      }
+      takeover = {Step::kLineDownThenRedraw};
+      return CommandOutcome::kAbandoned;
+    case 'T':
+      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !SpendRestart()) {
+        return CommandOutcome::kLineGoesOn;
+      }
+      takeover = {Step::kGoToTop};
+      return CommandOutcome::kAbandoned;
+    case 'S':
+      segment_.SetAutoScrollRequest(kScrollDownRequest);
+      break;
+    case 'B':
+      segment_.SetAutoScrollRequest(kScrollUpRequest);
+      break;
+    case 'Z':
+      segment_.SetAutoScrollRequest(kGoToTopRequest);
+      break;
+    case 'Q':
+      segment_.SetQuitRequest(kOn);
+      break;
+    case 'O':
+      segment_.SetHiddenText(kOn);
+      break;
+    case 'N':
+      segment_.SetHiddenText(0);
+      break;
+    case 'P':
+      segment_.SetKeyboardLock(1);
+      break;
+    case 'R':
+      segment_.SetKeyboardLock(0);
+      break;
+    case 'W':
+      return Wait(takeover);
+    case 'X':
+      return RunCommandLine(letter_position, position, takeover);
+    case 'H':
+      SetTitle(position);
+      break;
+    case 'F':
+      SetHelpText(position);
+      break;
+    case '{':
+      return SearchText(position, takeover);
+    default:
+      if (letter >= '0' && letter <= '9') {
+        segment_.SetPendingLabel(letter);
+      }
+      // Any other byte, a lower-case letter or the line's CR included, is dropped.
+      break;
+  }
   return CommandOutcome::kLineGoesOn;
+}
+
+CommandOutcome EmbeddedCommands::Wait(Next& takeover) {
+  // Keys typed ahead do not answer the wait.
+  while (pc_.KeyStatus()) {
+    pc_.ReadKey();
+  }
+  const platform::Key key = pc_.ReadKey();
+  segment_.SetRestartCount(0);
+  if (key.character == kEsc) {
+    takeover = {Step::kExitViewer};
+    return CommandOutcome::kAbandoned;
+  }
+  return CommandOutcome::kLineGoesOn;
+}
+
+void EmbeddedCommands::SetTitle(uint16_t& position) {
+  for (uint16_t k = 0; k < image::kTitleFieldSize; ++k) {
+    segment_.SetByte(static_cast<uint16_t>(image::kTitleField + k), ' ');
+  }
+  // Without a brace the byte after the letter is dropped and the blank title waits for the next
+  // full redraw.
+  if (segment_.Byte(position++) != kOpen) {
+    return;
+  }
+  CopyBracedArgument(segment_, position, image::kTitleField, image::kTitleFieldSize);
+  screen_.DrawTitleBar();
+}
+
+void EmbeddedCommands::SetHelpText(uint16_t& position) {
+  for (uint16_t k = 0; k < image::kStatusHelpLength; ++k) {
+    segment_.SetByte(static_cast<uint16_t>(image::kStatusTemplate + k), ' ');
+  }
+  if (segment_.Byte(position++) != kOpen) {
+    return;
+  }
+  CopyBracedArgument(segment_, position, image::kStatusTemplate, image::kStatusHelpLength);
+  screen_.DrawStatusLine();
+}
+
+CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter, uint16_t& position,
+                                                Next& takeover) {
+  // A command runs once per command key: the GoToTop that follows it redraws the first page,
+  // and an X there, or before this one, is passed over until the reader presses a key.
+  if (letter <= segment_.CommandRunMark() || !SpendRestart()) {
+    if (segment_.Byte(position) == kOpen) {
+      ++position;
+      SkipBracedArgument(segment_, position);
+    }
+    return CommandOutcome::kLineGoesOn;
+  }
+  segment_.SetCommandRunMark(letter);
+  takeover = {Step::kRunCommandThenTop, position};
+  return CommandOutcome::kAbandoned;
+}
+
+CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) {
+  if (!SpendRestart()) {
+    SkipBracedArgument(segment_, position);
+    return CommandOutcome::kLineGoesOn;
+  }
+  const uint16_t length = CopyBracedArgument(segment_, position, image::kSearchField + 1,
+                                             image::kSearchFieldLength);
+  // One zero byte ends the text (for 63 characters it is the field's terminator).
+  segment_.SetByte(static_cast<uint16_t>(image::kSearchField + 1 + length), 0);
+  const int16_t view_top = segment_.TopLine();
+  segment_.SetTopLine(static_cast<int16_t>(view_top + 1));
+  if (length > 0) {
+    if (const std::optional<int16_t> found = search_.FindText(segment_.TopLine(), static_cast<int16_t>(segment_.LeftOffset() + 1))) {
+      // The text found where the view already stands (in practice: the command's own argument on
+      // the top row) would restart the very screen being drawn, for ever.
+      if (*found == view_top && segment_.LeftOffset() == 0) {
+        segment_.SetTopLine(view_top);
+        return CommandOutcome::kLineGoesOn;
+      }
+      segment_.SetTopLine(*found);
+      segment_.SetLeftOffset(0);
+    }
+  }
+  takeover = {Step::kFullRedraw};
+  return CommandOutcome::kAbandoned;
+}
+
+bool EmbeddedCommands::SpendRestart() {
+  const auto count = static_cast<uint16_t>(segment_.RestartCount() + 1);
+  if (count > segment_.LineTableCount() + kRestartSlack) {
+    return false;
+  }
+  segment_.SetRestartCount(count);
+  return true;
 }
 
 }  // namespace docshow::render

@@ -1,11 +1,19 @@
 // The embedded commands: "~/" followed by a command letter (and for some a braced argument), run
 // whenever the drawing of a line reaches them.
+//
+// Commands that take control (U, D, T, X, the search) abandon the drawing in progress and name
+// the step that follows; the others let the line go on. Two rules keep any document from holding
+// the viewer in restarts without end: a takeover that would only bring back the view being drawn
+// lets the line go on instead, and no more than LineTableCount + 23 takeovers follow one another
+// without the viewer looking at the keyboard.
 #pragma once
 
 #include <cstdint>
 
 #include "core/flow/flow.h"
 #include "image/segment.h"
+#include "navigate/movement.h"
+#include "navigate/search.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 
@@ -18,16 +26,27 @@ enum class CommandOutcome : uint8_t {
 
 class EmbeddedCommands {
  public:
-  EmbeddedCommands(platform::Pc& pc, image::ProgramSegment segment, screen::Screen& screen)
-      : pc_(pc), segment_(segment), screen_(screen) {}
+  EmbeddedCommands(platform::Pc& pc, image::ProgramSegment segment, screen::Screen& screen,
+                   navigate::Movement& movement, navigate::Search& search)
+      : pc_(pc), segment_(segment), screen_(screen), movement_(movement), search_(search) {}
 
   // `position` is at the command letter; it is left after the letter and the command's argument.
   CommandOutcome RunEmbeddedCommand(uint16_t& position, core::Next& takeover);
 
  private:
+  CommandOutcome Wait(core::Next& takeover);
+  void SetTitle(uint16_t& position);
+  void SetHelpText(uint16_t& position);
+  CommandOutcome RunCommandLine(uint16_t letter, uint16_t& position, core::Next& takeover);
+  CommandOutcome SearchText(uint16_t& position, core::Next& takeover);
+  // Counts one more takeover; false once the chain has used up its budget.
+  bool SpendRestart();
+
   platform::Pc& pc_;
   image::ProgramSegment segment_;
   screen::Screen& screen_;
+  navigate::Movement& movement_;
+  navigate::Search& search_;
 };
 
 }  // namespace docshow::render

@@ -17,8 +17,10 @@ void AddViewCommand(CLI::App& app);
 // play: the headless player.
 void AddPlayCommand(CLI::App& app);
 
-// The exit code recorded by the command that ran (0 unless it said otherwise).
-int ExitCode();
-void SetExitCode(int code);
+// The exit code recorded by the command that ran (0 unless it said otherwise). Header-only, so
+// that the subcommands' libraries can record it without linking the program.
+inline int exit_code_of_command = 0;
+inline int ExitCode() { return exit_code_of_command; }
+inline void SetExitCode(int code) { exit_code_of_command = code; }
 
 }  // namespace docshow::hosts

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "hosts/cli/commands.h"
 
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
   CLI::App app{"docshow: self-displaying documents for the PC text screen"};
   app.require_subcommand(1);
   app.set_version_flag("--version", docshow::hosts::kVersion);
+  // A wrong command line gets one line, in the form every command's own errors take.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return std::string("docshow: ") + e.what() + " (see docshow --help)\n";
+  });
   docshow::hosts::AddImageCommands(app);
   docshow::hosts::AddViewCommand(app);
   docshow::hosts::AddPlayCommand(app);
