@@ -1,5 +1,125 @@
+// docshow play: runs a document image headless and prints snapshots of its screen.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "hosts/cli/commands.h"
+#include "hosts/player/player.h"
+#include "image/check.h"
+#include "platform/host_file_system.h"
 
 namespace docshow::hosts {
-void AddPlayCommand(CLI::App&) {}
+namespace {
+
+struct PlayArguments {
+  std::string image_path;
+  std::string keys;
+  std::string keys_file;
+  int mode = 3;
+  bool attributes = false;
+  bool json = false;
+  bool no_commands = false;
+  std::optional<std::string> lpt1;
+  std::optional<std::string> lpt2;
+};
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "docshow play: " << message << "\n";
+  return 1;
+}
+
+int RunPlay(const PlayArguments& args) {
+  const std::optional<std::string> file = ReadWholeFile(args.image_path);
+  if (!file) {
+    return Fail("cannot read " + args.image_path);
+  }
+  const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(file->data()),
+                                       file->size());
+  // Refused before anything runs, with the checker's own words.
+  if (const Result<image::ImageInfo> info = image::CheckImage(image); !info) {
+    return Fail(args.image_path + ": " + info.error().message);
+  }
+  std::string script = args.keys;
+  if (!args.keys_file.empty()) {
+    const std::optional<std::string> text = ReadWholeFile(args.keys_file);
+    if (!text) {
+      return Fail("cannot read " + args.keys_file);
+    }
+    script = *text;
+  }
+
+  PlayOptions options;
+  options.video_mode = static_cast<uint8_t>(args.mode);
+  options.allow_commands = !args.no_commands;
+  options.printers = platform::PrinterSettingsFromEnvironment();
+  if (args.lpt1) {
+    options.printers.lpt1 = *args.lpt1;
+  }
+  if (args.lpt2) {
+    options.printers.lpt2 = *args.lpt2;
+  }
+  const Result<std::vector<Snapshot>> snapshots = Play(image, script, options);
+  if (!snapshots) {
+    return Fail(snapshots.error().message);
+  }
+  for (const Snapshot& snapshot : *snapshots) {
+    if (args.json) {
+      std::cout << FormatSnapshotJson(snapshot) << "\n";
+    } else {
+      std::cout << FormatSnapshotText(snapshot, args.attributes);
+    }
+  }
+  std::cout.flush();
+  return std::cout ? 0 : Fail("cannot write the snapshots");
+}
+
+}  // namespace
+
+void AddPlayCommand(CLI::App& app) {
+  auto args = std::make_shared<PlayArguments>();
+  CLI::App* play = app.add_subcommand(
+      "play", "Run a document image with scripted keys and a virtual clock; print the screen");
+  play->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+  CLI::Option* keys = play->add_option("--keys", args->keys, "The key script")->type_name("SCRIPT");
+  CLI::Option* keys_file =
+      play->add_option("--keys-file", args->keys_file, "A file holding the key script")
+          ->type_name("FILE");
+  keys->excludes(keys_file);
+  play->add_option("--mode", args->mode, "The video mode the BIOS reports (default 3)")
+      ->check(CLI::Range(0, 255))
+      ->type_name("N");
+  play->add_flag("--attrs", args->attributes, "Also print the attributes (text form)");
+  play->add_flag("--json", args->json, "One JSON object per snapshot and line");
+  play->add_flag("--no-commands", args->no_commands, "Do not run commands the document starts");
+  play->add_option("--lpt1", args->lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
+      ->type_name("TARGET");
+  play->add_option("--lpt2", args->lpt2, "Where LPT2 goes: a file, a device or |COMMAND")
+      ->type_name("TARGET");
+  play->footer(
+      "SCRIPT: items separated by white space. Keys: Esc Enter Space Tab Backspace Up Down Left\n"
+      "Right Home End PgUp PgDn Ins Del F1..F12 Kp0..Kp9 KpDot, optionally after Ctrl-, Alt- or\n"
+      "Shift- (also before a letter: Ctrl-S); a single letter or digit; \"text\" typed key by\n"
+      "key; key:CC:SS in hex. [ keys ] are typed ahead at once; wait:N lets N ticks pass first;\n"
+      "dump prints a snapshot. Each key is typed when the viewer waits for one. The clock is\n"
+      "virtual: each reading of the tick count gives the next tick, from 0.");
+  play->callback([args] { SetExitCode(RunPlay(*args)); });
+}
+
 }  // namespace docshow::hosts

@@ -1,0 +1,61 @@
+// Running a program file with a key script: the machine, its files, and the end of the run.
+#include <optional>
+#include <utility>
+
+#include "hosts/player/player.h"
+#include "hosts/player/player_host.h"
+#include "platform/host_file_system.h"
+#include "platform/loader.h"
+
+namespace docshow::hosts {
+
+Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
+                                          std::string_view script, const PlayOptions& options,
+                                          const platform::ProgramEntry& entry) {
+  Result<KeyScript> parsed = ParseKeyScript(script);
+  if (!parsed) {
+    return parsed.error();
+  }
+  return PlayProgram(program_file, *parsed, options, entry);
+}
+
+Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
+                                          const KeyScript& script, const PlayOptions& options,
+                                          const platform::ProgramEntry& entry) {
+  PlayerHost host(script, options.working_directory);
+  std::optional<platform::HostFileSystem> host_files;
+  platform::FileSystem* files = options.files;
+  if (files == nullptr) {
+    files = &host_files.emplace(options.working_directory, options.printers);
+  }
+  platform::MachineOptions machine_options;
+  machine_options.video_mode = options.video_mode;
+  machine_options.allow_commands = options.allow_commands;
+  machine_options.runaway_call_limit = options.runaway_call_limit;
+  platform::Machine machine(host, *files, std::move(machine_options));
+  if (options.trace) {
+    machine.SetTrace(options.trace);
+  }
+  const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, program_file);
+  if (!program) {
+    return program.error();
+  }
+  try {
+    host.Start(machine);
+    const int exit_code = platform::RunProgram(machine, *program, entry);
+    Snapshot last = host.TakeSnapshot(machine);
+    last.ended = true;
+    last.exit_code = exit_code;
+    host.snapshots().push_back(std::move(last));
+  } catch (const PlayerHost::ScriptUsedUp&) {
+    host.snapshots().push_back(host.TakeSnapshot(machine));
+  } catch (const platform::RunawayProgram& runaway) {
+    return Error{std::string("stopped the program: ") + runaway.what()};
+  } catch (const std::runtime_error& fault) {
+    // A service the PC does not give, a service misused, or a script that cannot be played.
+    return Error{fault.what()};
+  }
+  return std::move(host.snapshots());
+}
+
+}  // namespace docshow::hosts

@@ -1,0 +1,94 @@
+#include "hosts/player/player_host.h"
+
+#include <utility>
+
+#include "hosts/player/shell_command.h"
+
+namespace docshow::hosts {
+namespace {
+
+// The BIOS tick count runs from 0 to just below this, and starts again at midnight.
+constexpr uint64_t kTicksPerDay = 0x1800B0;
+
+}  // namespace
+
+PlayerHost::PlayerHost(KeyScript script, std::string working_directory)
+    : script_(std::move(script)), working_directory_(std::move(working_directory)) {}
+
+void PlayerHost::Start(platform::Machine& machine) { TypeAheadGroups(machine); }
+
+void PlayerHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) {
+  // A program that reads the clock between its polls is waiting for a tick: it gets there by
+  // reading. One that does not (or cannot go on without a key) is idle, and the clock jumps.
+  const bool idle = wait == platform::KeyboardWait::kRead || !clock_read_since_last_wait_;
+  clock_read_since_last_wait_ = false;
+  while (true) {
+    if (wait_until_) {
+      if (now_ < *wait_until_) {
+        if (!idle) {
+          return;
+        }
+        now_ = *wait_until_;
+      }
+      wait_until_.reset();
+    }
+    if (next_ == script_.size()) {
+      throw ScriptUsedUp{};
+    }
+    const ScriptItem& item = script_[next_++];
+    switch (item.kind) {
+      case ScriptItem::Kind::kDump:
+        snapshots_.push_back(TakeSnapshot(machine));
+        if (TypeAheadGroups(machine)) {
+          return;
+        }
+        break;
+      case ScriptItem::Kind::kWait:
+        wait_until_ = now_ + item.ticks;
+        break;
+      case ScriptItem::Kind::kKey:
+      case ScriptItem::Kind::kTypeAhead:
+        Type(machine, item);
+        TypeAheadGroups(machine);
+        return;
+    }
+  }
+}
+
+uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
+  clock_read_since_last_wait_ = true;
+  return static_cast<uint32_t>(now_++ % kTicksPerDay);
+}
+
+void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
+  machine.WriteConsole(ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_)));
+}
+
+Snapshot PlayerHost::TakeSnapshot(const platform::Machine& machine) const {
+  Snapshot snapshot;
+  snapshot.screen = machine.screen();
+  snapshot.beeps = beeps_;
+  return snapshot;
+}
+
+void PlayerHost::Type(platform::Machine& machine, const ScriptItem& item) {
+  for (const platform::Key& key : item.keys) {
+    if (!machine.keyboard().Type(key)) {
+      throw ScriptFault("key script, line " + std::to_string(item.line) + ", column " +
+                        std::to_string(item.column) + ": the keys typed ahead overflow the " +
+                        "keyboard buffer, which holds " +
+                        std::to_string(platform::Keyboard::kCapacity));
+    }
+  }
+}
+
+bool PlayerHost::TypeAheadGroups(platform::Machine& machine) {
+  bool typed = false;
+  while (next_ < script_.size() && script_[next_].kind == ScriptItem::Kind::kTypeAhead) {
+    Type(machine, script_[next_++]);
+    typed = true;
+  }
+  return typed;
+}
+
+}  // namespace docshow::hosts

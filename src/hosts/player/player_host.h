@@ -1,0 +1,60 @@
+// The player's side of the emulated PC: it types a script's keys when the program waits for input,
+// keeps the virtual clock and takes the snapshots. The rules it follows are told in player.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hosts/player/key_script.h"
+#include "hosts/player/player.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+class PlayerHost : public platform::Host {
+ public:
+  // Thrown out of the program when the script is used up and the program waits for input again.
+  struct ScriptUsedUp {};
+  // Thrown when the script cannot be played (keys typed ahead that overflow the buffer).
+  class ScriptFault : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  PlayerHost(KeyScript script, std::string working_directory);
+
+  // Types the keys typed ahead at the start of the script. Call before the program starts.
+  void Start(platform::Machine& machine);
+
+  void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
+  uint32_t ReadTickCount(platform::Machine& machine) override;
+  void Beep() override { ++beeps_; }
+  // Runs the command on the host and shows its output on the emulated console.
+  void RunShellCommand(platform::Machine& machine, std::string_view command) override;
+
+  Snapshot TakeSnapshot(const platform::Machine& machine) const;
+  std::vector<Snapshot>& snapshots() { return snapshots_; }
+
+ private:
+  // Types a key item or a group typed ahead.
+  void Type(platform::Machine& machine, const ScriptItem& item);
+  // Types the groups typed ahead that come next; false when none does.
+  bool TypeAheadGroups(platform::Machine& machine);
+
+  KeyScript script_;
+  std::string working_directory_;
+  size_t next_ = 0;  // the next item of script_ to take
+  // The tick the next reading gives; it counts on past midnight, readings wrap.
+  uint64_t now_ = 0;
+  std::optional<uint64_t> wait_until_;  // the tick at which a running wait:N ends
+  bool clock_read_since_last_wait_ = false;
+  int beeps_ = 0;
+  std::vector<Snapshot> snapshots_;
+};
+
+}  // namespace docshow::hosts

@@ -1,0 +1,17 @@
+// Running a command line on the host for the emulated command interpreter.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace docshow::hosts {
+
+// Runs `command` with /bin/sh -c in `working_directory`, with no input (stdin is /dev/null), and
+// returns what it wrote to stdout and stderr, interleaved as written. A command that cannot be
+// started gives a line that says why, as a shell would.
+std::string RunShellCapturingOutput(std::string_view command, const std::string& working_directory);
+
+// The output of a host command as the emulated console wants it: LF turned into CR LF.
+std::string ToConsoleLineEnds(std::string_view output);
+
+}  // namespace docshow::hosts
