@@ -1,6 +1,7 @@
 #include "core/viewer_program.h"
 
 #include "core/viewer.h"
+#include "render/restart_budget.h"
 
 namespace docshow::core {
 namespace {
@@ -91,7 +92,17 @@ Next ViewerProgram::MainLoop() {
   if (const uint8_t label = segment_.PendingLabel(); label != 0) {
     segment_.SetPendingLabel(0);
     segment_.SetAutoScrollRequest(0);
-    return search_.LabelJump(label);
+    if (render::SpendRestart(segment_)) {
+      const int16_t top_line = segment_.TopLine();
+      const int16_t left_offset = segment_.LeftOffset();
+      const Next next = search_.LabelJump(label);
+      // A jump that leaves the view where it is would redraw the screen that asked for it, and
+      // that screen would ask again, for ever: the screen stands complete, so read a key.
+      if (segment_.TopLine() == top_line && segment_.LeftOffset() == left_offset) {
+        return {Step::kMainLoop};
+      }
+      return next;
+    }
   }
   switch (segment_.AutoScrollRequest()) {
     case kScrollDownRequest:
@@ -100,7 +111,12 @@ Next ViewerProgram::MainLoop() {
       return scroller_.ScrollUp();
     case kGoToTopRequest:
       segment_.SetAutoScrollRequest(0);
-      return movement_.GoToTop();
+      // At the top already, going there again would only redraw the screen that asked for it.
+      if ((segment_.TopLine() != 0 || segment_.LeftOffset() != 0) &&
+          render::SpendRestart(segment_)) {
+        return movement_.GoToTop();
+      }
+      break;
     default:
       break;
   }

@@ -1,6 +1,7 @@
 #include "render/embedded_commands.h"
 
 #include "render/braced_argument.h"
+#include "render/restart_budget.h"
 
 namespace docshow::render {
 namespace {
@@ -14,9 +15,6 @@ constexpr uint8_t kScrollDownRequest = 1;
 constexpr uint8_t kScrollUpRequest = 0xFF;
 constexpr uint8_t kGoToTopRequest = 0xFE;
 constexpr uint8_t kOn = 0xFF;
-// Beyond this many takeovers in a row per document line (plus one screen), a chain is taken to be
-// going round in circles: every chain that moves the view one way ends well before it.
-constexpr uint16_t kRestartSlack = 23;
 
 }  // namespace
 
@@ -26,19 +24,19 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
   switch (letter) {
     case 'U':
       // At the top the view cannot move: restarting would only draw the same screen again.
-      if (!movement_.CanLineUp() || !SpendRestart()) {
+      if (!movement_.CanLineUp() || !SpendRestart(segment_)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kLineUpThenRedraw};
       return CommandOutcome::kAbandoned;
     case 'D':
-      if (!movement_.CanLineDown() || !SpendRestart()) {
+      if (!movement_.CanLineDown() || !SpendRestart(segment_)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kLineDownThenRedraw};
       return CommandOutcome::kAbandoned;
     case 'T':
-      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !SpendRestart()) {
+      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !SpendRestart(segment_)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kGoToTop};
@@ -131,7 +129,7 @@ CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter, uint16_t& posit
                                                 Next& takeover) {
   // A command runs once per command key: the GoToTop that follows it redraws the first page,
   // and an X there, or before this one, is passed over until the reader presses a key.
-  if (letter <= segment_.CommandRunMark() || !SpendRestart()) {
+  if (letter <= segment_.CommandRunMark() || !SpendRestart(segment_)) {
     if (segment_.Byte(position) == kOpen) {
       ++position;
       SkipBracedArgument(segment_, position);
@@ -144,7 +142,7 @@ CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter, uint16_t& posit
 }
 
 CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) {
-  if (!SpendRestart()) {
+  if (!SpendRestart(segment_)) {
     SkipBracedArgument(segment_, position);
     return CommandOutcome::kLineGoesOn;
   }
@@ -168,15 +166,6 @@ CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) 
   }
   takeover = {Step::kFullRedraw};
   return CommandOutcome::kAbandoned;
-}
-
-bool EmbeddedCommands::SpendRestart() {
-  const auto count = static_cast<uint16_t>(segment_.RestartCount() + 1);
-  if (count > segment_.LineTableCount() + kRestartSlack) {
-    return false;
-  }
-  segment_.SetRestartCount(count);
-  return true;
 }
 
 }  // namespace docshow::render

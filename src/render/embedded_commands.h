@@ -4,8 +4,8 @@
 // Commands that take control (U, D, T, X, the search) abandon the drawing in progress and name
 // the step that follows; the others let the line go on. Two rules keep any document from holding
 // the viewer in restarts without end: a takeover that would only bring back the view being drawn
-// lets the line go on instead, and no more than LineTableCount + 23 takeovers follow one another
-// without the viewer looking at the keyboard.
+// lets the line go on instead, and a chain of restarts without the viewer looking at the keyboard
+// has a budget (restart_budget.h).
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,6 @@ class EmbeddedCommands {
   void SetHelpText(uint16_t& position);
   CommandOutcome RunCommandLine(uint16_t letter, uint16_t& position, core::Next& takeover);
   CommandOutcome SearchText(uint16_t& position, core::Next& takeover);
-  // Counts one more takeover; false once the chain has used up its budget.
-  bool SpendRestart();
 
   platform::Pc& pc_;
   image::ProgramSegment segment_;

@@ -1,0 +1,74 @@
+// Random documents read with random keys: whatever the text and the keys, the viewer keeps
+// reading keys (the player would report a runaway program), ends on Esc, and touches no memory it
+// should not (the sanitizer build runs this too).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/viewer_kit.h"
+
+namespace docshow::core {
+namespace {
+
+// Pieces a document is made of: text, every kind of inline code and embedded command, and
+// broken codes.
+const std::vector<std::string> kPieces = {
+    "text ", "more words ", "~~", "~1E", "~4F", "~1", "~G", "~{", "~#1", "~#2", "~#0", "~#",
+    "~/U", "~/D", "~/T", "~/S", "~/B", "~/Z", "~/O", "~/N", "~/P", "~/R", "~/1", "~/2",
+    "~/H{Title}", "~/Hx", "~/F{Help}", "~/{text}", "~/{}", "~/{words}", "~/X{true}", "~/q",
+    "~/", "~", "\t", std::string(90, 'w'),
+};
+// Keys a reader presses, Esc excepted (it is pressed last).
+const std::vector<std::string> kKeys = {
+    "Up", "Down", "PgUp", "PgDn", "Home", "End", "Left", "Right", "F1", "F2", "F10",
+    "C", "S", "Space", "Ins", "Del", "Ctrl-S", "U", "wait:20",
+    "F \"text\" Enter", "F Esc", "N \"5\" Enter", "N \"99\" Enter", "T Esc",
+};
+
+std::string RandomDocument(std::mt19937& random) {
+  std::string text;
+  const int lines = std::uniform_int_distribution<int>(0, 80)(random);
+  for (int line = 0; line < lines; ++line) {
+    const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+    for (int k = 0; k < pieces; ++k) {
+      text += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string RandomKeys(std::mt19937& random) {
+  std::string keys;
+  const int count = std::uniform_int_distribution<int>(0, 25)(random);
+  for (int k = 0; k < count; ++k) {
+    keys += kKeys[std::uniform_int_distribution<size_t>(0, kKeys.size() - 1)(random)] + " ";
+  }
+  return keys;
+}
+
+TEST(RandomDocuments, ViewerAlwaysComesBackToTheKeyboardAndEndsOnEsc) {
+  std::mt19937 random(20261220);
+  hosts::PlayOptions options;
+  options.allow_commands = false;  // no shell commands from random text
+  options.working_directory = ::testing::TempDir();
+  for (int run = 0; run < 150; ++run) {
+    const std::string document = RandomDocument(random);
+    const std::string keys = RandomKeys(random);
+    const testing::Played played = testing::PlayText(document, keys + "Esc Esc Esc", options);
+    ASSERT_TRUE(played.ok()) << "run " << run << ": " << played.error << "\nkeys: " << keys
+                             << "\ndocument:\n" << document;
+    // Esc may be swallowed by a prompt or stop scrolling first, but one of the three ends it,
+    // unless commands of the text, each waiting for a key of its own, take them all.
+    if (document.find("~/X") != std::string::npos) {
+      continue;
+    }
+    EXPECT_TRUE(played.last().ended) << "run " << run << "\nkeys: " << keys << "\ndocument:\n"
+                                     << document;
+  }
+}
+
+}  // namespace
+}  // namespace docshow::core
