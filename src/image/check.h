@@ -24,4 +24,9 @@ struct ImageInfo {
 // the first thing found broken.
 Result<ImageInfo> CheckImage(std::span<const uint8_t> file);
 
+// CheckImage without comparing the fixed part to this build's: accepts an image whose viewer
+// code or fixed data another build of docshow made, as long as its header, TitleField, size
+// words, text and LineTable are sound. For reading the document out of an image.
+Result<ImageInfo> CheckImageLayout(std::span<const uint8_t> file);
+
 }  // namespace docshow::image

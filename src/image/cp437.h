@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace docshow::image {
 
@@ -10,9 +12,18 @@ namespace docshow::image {
 // house). Byte 0 shows as a blank and maps to U+0020.
 char32_t Cp437ToUnicode(uint8_t byte);
 
-// The byte whose glyph is `code_point`, for preparing text written in Unicode. Printable ASCII
-// maps to itself; the glyphs of the control codes are not mapped back (a text's control
-// characters are taken as they are before this is asked). nullopt where the PC has no such glyph.
+// The byte whose glyph is `code_point`, for preparing text written in Unicode. ASCII (its control
+// characters included) maps to itself; the glyphs of the control codes are not mapped back (a
+// text's control characters are taken as they are before this is asked). A few look-alikes that
+// Unicode keeps apart map to the PC glyph drawn for both (Greek mu and micro sign, ohm and omega,
+// beta and sharp s, rounded and square box corners...; see cp437.cc). nullopt where the PC has no
+// such glyph.
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
+
+// The glyphs of `bytes` as UTF-8 (Cp437ToUnicode for every byte), for showing PC text on a host.
+std::string Cp437ToUtf8(std::span<const uint8_t> bytes);
+
+// Appends `code_point` to `out` in UTF-8.
+void AppendUtf8(char32_t code_point, std::string& out);
 
 }  // namespace docshow::image

@@ -1,0 +1,39 @@
+// Turning text as people write it into the text a document image carries: PC characters (code
+// page 437) with every line ended by CR LF.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "image/result.h"
+
+namespace docshow::prepare {
+
+struct SourceTextOptions {
+  bool keep_tabs = false;  // keep each tab as one byte, which the viewer shows as one glyph
+  int tab_width = 8;       // otherwise tabs expand to the next multiple of this many (>= 1)
+};
+
+// Converts a text file to document text:
+// - LF, CR LF and a lone CR each end a line (a lone CR is how old Macintosh text ends lines);
+//   each becomes CR LF, and a last line without a line end gets one;
+// - a UTF-8 byte order mark at the very start and a DOS end-of-file mark (0x1A) as the very last
+//   byte are dropped;
+// - each well-formed UTF-8 sequence becomes the PC character with its glyph; one that has none
+//   fails with "line L, column C: ..." (both from 1, columns counting characters of the source
+//   line, a tab as one), unless the text is not UTF-8 throughout: then it is PC text whose bytes
+//   merely look like UTF-8, and they are kept;
+// - any other byte (ASCII, control characters, bytes that are not well-formed UTF-8) is taken as
+//   the PC character it already is;
+// - tabs expand with spaces to the next tab stop, counting every byte of the converted line,
+//   tilde codes included, as one column.
+Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
+                                               const SourceTextOptions& options = {});
+
+// The same character conversion for a one-line text such as the title; fails on a line break,
+// and on a character without a PC glyph with "column C: ...".
+Result<std::vector<uint8_t>> ConvertLineText(std::string_view text);
+
+}  // namespace docshow::prepare

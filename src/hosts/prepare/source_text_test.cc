@@ -1,0 +1,114 @@
+#include "hosts/prepare/source_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace docshow::prepare {
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(ConvertSourceText, Converts) {
+  const SourceTextOptions keep{.keep_tabs = true};
+  const SourceTextOptions four{.tab_width = 4};
+  const struct {
+    const char* name;
+    std::string source;
+    SourceTextOptions options;
+    std::string expected;
+  } cases[] = {
+      {"LF lines", "a\nb\n", {}, "a\r\nb\r\n"},
+      {"CR LF lines", "a\r\nb\r\n", {}, "a\r\nb\r\n"},
+      {"lone CR ends a line", "a\rb\r", {}, "a\r\nb\r\n"},
+      {"CR before CR LF: two line ends", "a\r\r\nb\n", {}, "a\r\n\r\nb\r\n"},
+      {"LF CR: two line ends", "a\n\rb", {}, "a\r\n\r\nb\r\n"},
+      {"missing final line end", "a\nb", {}, "a\r\nb\r\n"},
+      {"empty text", "", {}, ""},
+      {"one empty line", "\n", {}, "\r\n"},
+      {"empty lines kept", "\n\n\nx\n\n", {}, "\r\n\r\n\r\nx\r\n\r\n"},
+      {"byte order mark dropped", "\xEF\xBB\xBFhi\n", {}, "hi\r\n"},
+      {"DOS end-of-file mark dropped", "hi\r\n\x1A", {}, "hi\r\n"},
+      {"end-of-file mark inside kept",
+       "a\x1A"
+       "b\n",
+       {},
+       "a\x1A"
+       "b\r\n"},
+      {"UTF-8 accents", "café naïve Ärger ß\n", {}, "caf\x82 na\x8Bve \x8Erger \xE1\r\n"},
+      {"UTF-8 box drawing and shades",
+       "╔═╗│└┘░▒▓█▀▄\n",
+       {},
+       "\xC9\xCD\xBB\xB3\xC0\xD9\xB0\xB1\xB2\xDB\xDF\xDC\r\n"},
+      {"no-break space",
+       "a\u00A0b\n",
+       {},
+       "a\xFF"
+       "b\r\n"},
+      {"PC text that is not UTF-8 kept",
+       "\xC9\xCD\xBB \x82t\x82\n",
+       {},
+       "\xC9\xCD\xBB \x82t\x82\r\n"},
+      {"PC text that looks like UTF-8 in part kept",
+       "\xCD\xBB\n\xC8\xCD\xBC\n",
+       {},
+       "\xCD\xBB\r\n\xC8\xCD\xBC\r\n"},
+      {"UTF-8 beside a stray PC byte still converted", "\x82 é\n", {}, "\x82 \x82\r\n"},
+      {"truncated sequence kept", "a\xE2\x94", {}, "a\xE2\x94\r\n"},
+      {"overlong form kept", "\xC0\xAF\n", {}, "\xC0\xAF\r\n"},
+      {"surrogate kept", "\xED\xA0\x80\n", {}, "\xED\xA0\x80\r\n"},
+      {"beyond U+10FFFF kept", "\xF4\x90\x80\x80\n", {}, "\xF4\x90\x80\x80\r\n"},
+      {"control characters kept", "\x01\x0C\x1B\x7F\n", {}, "\x01\x0C\x1B\x7F\r\n"},
+      {"tab to column 8", "a\tb\n", {}, "a       b\r\n"},
+      {"tab at a stop takes 8", "12345678\tx\n", {}, "12345678        x\r\n"},
+      {"tabs in a row", "\t\tx\n", {}, std::string(16, ' ') + "x\r\n"},
+      {"tab after a UTF-8 character", "é\tx\n", {}, "\x82       x\r\n"},
+      {"tab counts tilde codes as columns", "~1F\tx\n", {}, "~1F     x\r\n"},
+      {"tab stops every 4", "ab\tc\td\n", four, "ab  c   d\r\n"},
+      {"tabs kept", "a\tb\t\n", keep, "a\tb\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    Result<std::vector<uint8_t>> text = ConvertSourceText(Bytes(c.source), c.options);
+    ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().message;
+    EXPECT_EQ(Text(*text), c.expected) << c.name;
+  }
+}
+
+TEST(ConvertSourceText, NamesLineAndColumnOfACharacterWithoutAPcGlyph) {
+  const struct {
+    const char* name;
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {"euro sign", "first\nab€d\n",
+       "line 2, column 3: U+20AC '€' has no character in the PC character set (code page 437)"},
+      {"columns count characters", "ééé😀\n", "line 1, column 4: U+1F600 '😀'"},
+      {"a tab is one column", "\t→\n", "line 1, column 2: U+2192 '→'"},
+      {"lines end at a lone CR too", "a\rb\r\nc\n€", "line 4, column 1: U+20AC"},
+  };
+  for (const auto& c : cases) {
+    Result<std::vector<uint8_t>> text = ConvertSourceText(Bytes(c.source));
+    ASSERT_FALSE(text.ok()) << c.name;
+    EXPECT_EQ(text.error().message.substr(0, c.message.size()), c.message) << c.name;
+  }
+}
+
+TEST(ConvertLineText, ConvertsCharactersOfOneLine) {
+  Result<std::vector<uint8_t>> title = ConvertLineText("Über\tall");
+  ASSERT_TRUE(title.ok()) << title.error().message;
+  EXPECT_EQ(Text(*title),
+            "\x9A"
+            "ber\tall");
+
+  Result<std::vector<uint8_t>> euro = ConvertLineText("a€");
+  ASSERT_FALSE(euro.ok());
+  EXPECT_EQ(euro.error().message.substr(0, 18), "column 2: U+20AC '");
+
+  for (const char* broken : {"a\nb", "a\rb"}) {
+    EXPECT_FALSE(ConvertLineText(broken).ok()) << broken;
+  }
+}
+
+}  // namespace
+}  // namespace docshow::prepare

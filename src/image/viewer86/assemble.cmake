@@ -1,0 +1,33 @@
+# Assembles the image's own 8086 code and turns it into the source that defines
+# docshow::image::BuiltInViewerCode(). Included from src/image/CMakeLists.txt, so that the rules
+# live in the directory of the library that compiles the generated file.
+#
+# Sets DOCSHOW_VIEWER86_BINARY (the assembled fixed part, in-segment 0100h-1767h) and
+# DOCSHOW_VIEWER86_SOURCE (the generated .cc).
+
+find_program(DOCSHOW_NASM nasm)
+if(NOT DOCSHOW_NASM)
+  message(FATAL_ERROR "nasm is needed to assemble the viewer's 8086 code (apt-get install nasm)")
+endif()
+
+set(_viewer86_dir ${CMAKE_CURRENT_LIST_DIR})
+set(DOCSHOW_VIEWER86_BINARY ${CMAKE_CURRENT_BINARY_DIR}/viewer86/fixed_part.bin)
+set(DOCSHOW_VIEWER86_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/viewer86/built_in_viewer_code.cc)
+file(GLOB _viewer86_sources CONFIGURE_DEPENDS ${_viewer86_dir}/*.asm ${_viewer86_dir}/*.inc)
+
+add_custom_command(
+  OUTPUT ${DOCSHOW_VIEWER86_BINARY}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/viewer86
+  COMMAND ${DOCSHOW_NASM} -f bin -w+error -I${_viewer86_dir}/ -o ${DOCSHOW_VIEWER86_BINARY}
+          ${_viewer86_dir}/viewer.asm
+  DEPENDS ${_viewer86_sources}
+  COMMENT "Assembling the viewer's 8086 code"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${DOCSHOW_VIEWER86_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DBINARY=${DOCSHOW_VIEWER86_BINARY} -DOUTPUT=${DOCSHOW_VIEWER86_SOURCE}
+          -P ${_viewer86_dir}/generate_viewer_code.cmake
+  DEPENDS ${DOCSHOW_VIEWER86_BINARY} ${_viewer86_dir}/generate_viewer_code.cmake
+  COMMENT "Generating BuiltInViewerCode() from the assembled viewer"
+  VERBATIM)

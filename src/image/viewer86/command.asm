@@ -1,0 +1,87 @@
+; Runs the braced argument at si as a DOS command line through COMSPEC's interpreter with "/C",
+; then waits for a key. Returns at once, running nothing, when si is not at a '{'.
+
+RunCommand:
+        mov bx, [LineTableCount]        ; keep the paragraphs up to ImageEnd, give back the rest
+        shl bx, 1
+        add bx, [LineTableOffset]
+        dec bx
+        mov cl, 4
+        shr bx, cl
+        inc bx
+        mov ah, 4Ah
+        int 21h
+        mov di, CommandTail + 1
+        mov ax, '/C'
+        stosw
+        mov al, ' '
+        stosb
+        lodsb
+        cmp al, '{'
+        jne .done
+        mov cx, 124
+        xor dl, dl
+        call CopyArgument
+        mov al, 13
+        stosb
+        mov al, 124 + 3
+        sub al, cl
+        mov [CommandTail], al
+        mov ax, 0700h
+        mov bh, 1Fh
+        xor cx, cx
+        mov dx, 184Fh
+        int 10h
+        xor dx, dx
+        call BiosSetCursor
+        cmp byte [CommandTail], 123 + 3
+        ja .continue                    ; too long to pass whole: not run at all
+        mov [ExecParameterBlock + 4], cs
+        mov [ExecParameterBlock + 8], cs
+        mov [ExecParameterBlock + 12], cs
+        mov es, [002Ch]
+        xor di, di
+.variable:
+        cmp byte [es:di], 0
+        je .continue                    ; no COMSPEC
+        mov si, ComSpecName
+        mov cx, ComSpecNameSize
+        repe cmpsb
+        je .found
+        xor al, al
+        mov ch, 80h
+        repne scasb
+        jmp .variable
+.found:
+        mov dx, di
+        push es
+        pop ds
+        push cs
+        pop es
+        mov bx, ExecParameterBlock
+        mov [cs:SavedStack], ss
+        mov [cs:SavedStack + 2], sp
+        mov ax, 4B00h
+        int 21h
+        cli
+        mov ss, [cs:SavedStack]
+        mov sp, [cs:SavedStack + 2]
+        sti
+        cld
+.continue:
+        push cs
+        pop ds
+        push cs
+        pop es
+        mov dx, ContinueMessage
+        mov ah, 09h
+        int 21h
+        mov word [RestartCount], 0
+        xor ah, ah
+        int 16h
+.done:
+        ret
+
+ComSpecName:
+        db 'COMSPEC='
+ComSpecNameSize equ $ - ComSpecName

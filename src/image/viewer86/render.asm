@@ -1,0 +1,321 @@
+; Inline codes and embedded commands, read while a line is drawn.
+;
+; InterpretInlineCode and RunEmbeddedCommand are entered with si just after the tilde (or the
+; "~/") and return to LineRenderer with si after what they consumed: CF set when the code takes no
+; column (the renderer takes the next byte for the same cell), CF clear with al = '~' when a
+; tilde is to be placed. A command that takes control does not return at all.
+
+InterpretInlineCode:
+        mov al, [si]
+        cmp al, '~'
+        je .escaped
+        cmp al, '{'
+        je GoesOn                       ; the brace is read next as a character
+        cmp al, '/'
+        je InlineCommand
+        cmp al, '#'
+        je InlineLabel
+        call HexValue
+        jnc PlaceTilde
+        call ParseColourCode            ; a lone hex digit is read next as a character
+        stc
+        ret
+.escaped:
+        inc si
+PlaceTilde:
+        mov al, '~'
+        clc
+        ret
+InlineLabel:
+        inc si                          ; the name byte goes too, whatever it is
+        inc si
+GoesOn:
+        stc
+        ret
+InlineCommand:
+        inc si
+
+; The command letter at si. Requests, modes and text changes let the line go on; U, D, T, X and
+; the search take control unless that would restart a view already shown or the restart budget
+; is spent.
+RunEmbeddedCommand:
+        lodsb
+        cmp al, '0'
+        jb .setters
+        cmp al, '9'
+        ja .setters
+        mov [PendingLabel], al
+        stc
+        ret
+.setters:
+        mov di, SetterTable
+.setter:
+        cmp al, [di]
+        je .set
+        add di, 3
+        cmp di, SetterTable + SetterTableSize
+        jb .setter
+        cmp al, 'U'
+        je CommandUp
+        cmp al, 'D'
+        je CommandDown
+        cmp al, 'T'
+        je CommandTop
+        cmp al, 'W'
+        je CommandWait
+        cmp al, 'X'
+        je CommandRun
+        cmp al, 'H'
+        je CommandTitle
+        cmp al, 'F'
+        je CommandFooter
+        cmp al, '{'
+        je CommandSearch
+        stc
+        ret
+.set:
+        mov bl, [di + 1]
+        mov bh, 02h
+        mov al, [di + 2]
+        mov [bx], al
+        stc
+        ret
+
+; al: CF set and al = the value for a hex digit, else CF clear.
+HexValue:
+        cmp al, 'a'
+        jb .folded
+        sub al, 20h
+.folded:
+        sub al, '0'
+        cmp al, 10
+        jb .done
+        sub al, 'A' - '0' - 10
+        cmp al, 10
+        jb .not
+        cmp al, 16
+.done:
+        ret
+.not:
+        clc
+        ret
+
+; Two hex digits at si: consumed, and CurrentAttribute set from them. Otherwise nothing.
+ParseColourCode:
+        mov al, [si]
+        call HexValue
+        jnc .done
+        mov ah, al
+        mov al, [si + 1]
+        call HexValue
+        jnc .done
+        mov cl, 4
+        shl ah, cl
+        or al, ah
+        mov [CurrentAttribute], al
+        inc si
+        inc si
+.done:
+        ret
+
+ApplyLeadingColour:
+        mov si, TextStart
+        cmp byte [si], '~'
+        jne ParseColourCode.done
+        inc si
+        jmp ParseColourCode
+
+; Letter, low byte of the flag's offset (all lie at 02xxh), value.
+SetterTable:
+        db 'S', AutoScrollRequest & 0FFh, 1
+        db 'B', AutoScrollRequest & 0FFh, 0FFh
+        db 'Z', AutoScrollRequest & 0FFh, 0FEh
+        db 'Q', QuitRequest & 0FFh, 0FFh
+        db 'O', HiddenText & 0FFh, 0FFh
+        db 'N', HiddenText & 0FFh, 0
+        db 'P', KeyboardLock & 0FFh, 1
+        db 'R', KeyboardLock & 0FFh, 0
+SetterTableSize equ $ - SetterTable
+
+CommandUp:
+        cmp word [TopLine], 0
+        jle GoesOn
+        call Takeover
+        jc GoesOn
+        call LineUp
+        jmp FullRedraw
+
+CommandDown:
+        mov ax, [LineTableCount]
+        sub ax, 24
+        cmp [TopLine], ax
+        jge GoesOn
+        call Takeover
+        jc GoesOn
+        call LineDown
+        jmp FullRedraw
+
+CommandTop:
+        mov ax, [TopLine]
+        or ax, [LeftOffset]
+        jz GoesOn
+        call Takeover
+        jc GoesOn
+        jmp GoToTop
+
+CommandWait:
+        call DropKeys
+        xor ah, ah
+        int 16h
+        cmp al, 1Bh
+        je ExitViewer
+        stc
+        ret
+
+; Empties the keyboard buffer. The keyboard is looked at, so the restart budget starts afresh.
+DropKeys:
+        mov word [RestartCount], 0
+        mov ah, 01h
+        int 16h
+        jz .done
+        xor ah, ah
+        int 16h
+        jmp DropKeys
+.done:
+        ret
+
+; X runs only from a text position beyond the last one that ran since the last command key, so
+; that the redraw from the top that follows it does not run it again.
+CommandRun:
+        lea ax, [si - 1]
+        cmp ax, [CommandRunMark]
+        jbe .skip
+        call Takeover
+        jc .skip
+        lea ax, [si - 1]
+        mov [CommandRunMark], ax
+        call RunCommand
+        jmp GoToTop
+.skip:
+        cmp byte [si], '{'
+        jne GoesOn
+        inc si
+        call SkipArgument
+        stc
+        ret
+
+CommandTitle:
+        mov di, TitleField
+        mov cx, 81
+        mov bx, DrawTitleBar
+        jmp Braced
+CommandFooter:
+        mov di, StatusTemplate
+        mov cx, 63
+        mov bx, DrawStatusLine
+; Fills the cx bytes at di with spaces; with a '{' next, copies the argument over them and calls
+; bx to show it. Without one, the byte after the letter is dropped.
+Braced:
+        push di
+        push cx
+        mov al, ' '
+        rep stosb
+        pop cx
+        pop di
+        lodsb
+        cmp al, '{'
+        jne GoesOn
+        xor dl, dl
+        call CopyArgument
+        push si
+        call bx
+        pop si
+        stc
+        ret
+
+; Copies the argument at si to di, at most cx bytes, up to the '}' or CR that ends it (consumed,
+; not copied). Bytes beyond cx are dropped when dl is 0, or left unread otherwise. Returns cx =
+; the room left.
+CopyArgument:
+        jcxz .full
+        call ArgumentByte
+        je ArgumentEnd
+        stosb
+        dec cx
+        jmp CopyArgument
+.full:
+        or dl, dl
+        jnz ArgumentEnd
+SkipArgument:
+        call ArgumentByte
+        jne SkipArgument
+ArgumentEnd:
+        ret
+ArgumentByte:
+        lodsb
+        cmp al, '}'
+        je .done
+        cmp al, 13
+.done:
+        ret
+
+; The search command: the text goes into SearchField, the view one line down, and the text
+; search runs from there. When it would bring back the very view being drawn, the line goes on.
+CommandSearch:
+        call SpendRestart
+        jnc .copy
+        call SkipArgument
+        stc
+        ret
+.copy:
+        mov di, SearchField + 1
+        mov cx, 63
+        xor dl, dl
+        call CopyArgument
+        mov byte [di], 0
+        push word [LeftOffset]
+        mov ax, [TopLine]
+        push ax
+        inc ax
+        mov [TopLine], ax
+        cmp byte [SearchField + 1], 0
+        je .redraw
+        push si
+        call SearchText
+        pop si
+        pop bx                          ; the TopLine before the step down
+        pop cx                          ; the LeftOffset before the search
+        jnc .redraw
+        cmp bx, [TopLine]
+        jne .redraw
+        jcxz .goesOn
+.redraw:
+        jmp FullRedraw
+.goesOn:
+        stc
+        ret
+
+; Takes control for a command that abandons the drawing: returns CF clear with the stack reset.
+; When the restart budget is spent, returns CF set with the stack untouched, and the command lets
+; the line go on.
+Takeover:
+        call SpendRestart
+        jc .spent
+        pop ax
+        mov sp, StackTop
+        jmp ax
+.spent:
+        ret
+
+; Counts one more restart since the keyboard was last looked at; CF set, and nothing counted,
+; when that would pass LineTableCount + 23.
+SpendRestart:
+        mov ax, [RestartCount]
+        inc ax
+        mov cx, [LineTableCount]
+        add cx, 23
+        cmp cx, ax
+        jc .spent
+        mov [RestartCount], ax
+.spent:
+        ret
