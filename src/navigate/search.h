@@ -1,5 +1,7 @@
 // Moving the view to a place chosen by content or by number: the label jump (F1-F10 and the label
-// requests of the text), Find, Continue, goto line, and the text search they share.
+// requests of the text), Find, Continue, goto line, and the text search they share. Every command
+// changes at most TopLine and LeftOffset and ends in the full redraw, found or not; none of them
+// brings TopLine back into the last page.
 #pragma once
 
 #include <cstdint>
@@ -15,22 +17,34 @@ class Search {
  public:
   Search(platform::Pc& pc, image::ProgramSegment segment) : pc_(pc), segment_(segment) {}
 
-  // Jumps to the next label "~#" `name` ('0'..'9'); full redraw, found or not.
+  // Jumps to the next label "~#" `name` ('0'..'9') after byte LeftOffset of the top line: the
+  // label's line becomes TopLine and its tilde's byte in that line LeftOffset.
   core::Next LabelJump(uint8_t name);
-  // The F key: prompt on row 24, then TextSearch.
+  // The F key: the "Enter string:" prompt on row 24, then TextSearch on Enter with an entry.
   core::Next Find();
-  // The C key: the last search again, from the line after TopLine.
+  // The C key: SearchField as it stands, SearchLength as the last TextSearch left it, from the
+  // line after TopLine; the line found becomes TopLine, LeftOffset 0.
   core::Next ContinueSearch();
-  // The N key: prompt on row 24 for a line number.
+  // The N key: the "Enter line number:" prompt on row 24; line n becomes TopLine (n = 0 and 1
+  // both give the first line), a refused entry or one past the last line changes nothing.
   core::Next GotoLine();
-  // Upper-cases SearchField, measures SearchLength and searches from TopLine; full redraw.
+  // FindText(TopLine, LeftOffset + 1); the line found becomes TopLine, LeftOffset 0.
   core::Next TextSearch();
 
-  // The three passes over the lines for SearchField as TextSearch leaves it, from line `first`
-  // and byte `start` in it: the line found, or nullopt. Used by the text's own search command.
-  std::optional<int16_t> FindText(int16_t first, int16_t start);
+  // Measures SearchLength and upper-cases SearchField as TextSearch does, then runs the three
+  // passes from line `first_line`, byte `start_byte` in it: the line found, or nullopt. Changes
+  // neither TopLine nor LeftOffset.
+  std::optional<int16_t> FindText(int16_t first_line, int16_t start_byte);
 
  private:
+  // Writes a prompt of the image on row 24 through the teletype, sets the cursor on the cell of
+  // the field's slot 0 and edits the field: true for Enter with a non-empty entry.
+  bool Ask(uint16_t prompt, uint16_t field, uint8_t field_column);
+  // The byte LeftOffset + 1, where the label jump and the text search begin in the top line.
+  int16_t ByteAfterLeftOffset() const { return static_cast<int16_t>(segment_.LeftOffset() + 1); }
+  // A line found by a text search goes to the top of the screen at the left edge.
+  core::Next ShowFoundLine(std::optional<int16_t> line);
+
   platform::Pc& pc_;
   image::ProgramSegment segment_;
 };
