@@ -1,8 +1,37 @@
 #include "output/text_export.h"
 
-namespace docshow::output {
+#include "input/field_editor.h"
 
-// Placeholder until writing the text out is built.
-core::Next TextExport::Run() { return {core::Step::kFullRedraw}; }
+namespace docshow::output {
+namespace {
+
+constexpr uint8_t kPromptRow = 2;
+// DOS function 3Dh access code: reading and writing.
+constexpr uint8_t kReadWrite = 0x02;
+// The name DOS is given: the field's characters, ended by the first empty slot or the terminator.
+constexpr uint16_t kFileName = image::kFileNameField + 1;
+
+}  // namespace
+
+core::Next TextExport::Run() {
+  screen_.ClearTextArea();
+  // The prompt goes through DOS, which writes at the BIOS cursor whatever the output path.
+  pc_.SetCursor(kPromptRow, 0);
+  pc_.DisplayString(image::kWritePrompt);
+  if (input::FieldEditor(pc_, segment_, image::kFileNameField) != input::kEnter) {
+    return {core::Step::kFullRedraw};
+  }
+  // Create replaces an existing file by an empty one. Where DOS refuses that, an existing file of
+  // the name is written over from its start instead, and a longer file keeps its tail.
+  std::optional<uint16_t> handle = pc_.CreateFile(kFileName);
+  if (!handle) {
+    handle = pc_.OpenFile(kFileName, kReadWrite);
+  }
+  if (handle) {
+    pc_.WriteHandle(*handle, image::kTextStart, segment_.TextLength());
+    pc_.CloseHandle(*handle);
+  }
+  return {core::Step::kFullRedraw};
+}
 
 }  // namespace docshow::output

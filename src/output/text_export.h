@@ -13,7 +13,9 @@ class TextExport {
   TextExport(platform::Pc& pc, image::ProgramSegment segment, screen::Screen& screen)
       : pc_(pc), segment_(segment), screen_(screen) {}
 
-  // Prompts for a name in the text area and writes TextLength bytes of text; full redraw.
+  // Prompts for a name in the text area and writes the TextLength bytes of the text, as the
+  // image stores them, to the file or device of that name; full redraw. A prompt left with Esc,
+  // or a name that can be neither created nor opened, writes nothing and reports nothing.
   core::Next Run();
 
  private:

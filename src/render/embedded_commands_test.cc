@@ -209,7 +209,9 @@ TEST(EmbeddedCommands, RunsACommandThenGoesToTheTop) {
   const testing::Played played = PlayText(document, "PgDn dump Space");
   ASSERT_TRUE(played.ok()) << played.error;
   EXPECT_EQ(TrimmedRow(played.screen(0), 0), "hello from the command");
-  EXPECT_EQ(TrimmedRow(played.screen(0), 1), "Press any key to continue.......");
+  // echo ends its line, and the message's own CR LF starts the next one.
+  EXPECT_EQ(TrimmedRow(played.screen(0), 1), "");
+  EXPECT_EQ(TrimmedRow(played.screen(0), 2), "Press any key to continue.......");
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 0");
   EXPECT_FALSE(played.last().ended);
 }
