@@ -1,0 +1,60 @@
+// The emulated screen as terminal cells, and what changes between two of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/cell_style.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+// One terminal cell: the glyph (a character of width one) and its style.
+struct TerminalCell {
+  char32_t glyph = U' ';
+  CellStyle style;
+  friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
+};
+
+struct Frame {
+  static constexpr int kRows = platform::Screen::kRows;
+  static constexpr int kColumns = platform::Screen::kColumns;
+  std::array<TerminalCell, kRows * kColumns> cells{};
+  const TerminalCell& at(int row, int column) const { return cells[row * kColumns + column]; }
+  friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+// The character each PC byte shows as on this terminal.
+using GlyphTable = std::array<char32_t, 256>;
+
+// The PC glyphs as Unicode characters. With `unicode` false (a terminal that is not UTF-8), or
+// where the C library gives a glyph a width other than one, the cell shows '?' instead: a wider or
+// unknown character would move every cell after it on its row.
+GlyphTable MakeGlyphTable(bool unicode);
+
+// The style of every attribute on both of the PC's displays, worked out once for a terminal.
+struct Palette {
+  std::array<CellStyle, 256> colour;
+  std::array<CellStyle, 256> monochrome;
+};
+Palette MakePalette(ColourDepth depth);
+
+// The screen as the terminal shows it. Mode 7 is the monochrome display, every other mode colour.
+Frame BuildFrame(const platform::Screen& screen, const GlyphTable& glyphs, const Palette& palette);
+
+// Adjacent changed cells of one row that share a style: drawn with one move and one style.
+struct CellRun {
+  int row = 0;
+  int column = 0;
+  CellStyle style;
+  std::u32string glyphs;
+  friend bool operator==(const CellRun&, const CellRun&) = default;
+};
+
+// What to send to turn `shown` into `next`, row by row, left to right. With no `shown` (the
+// terminal's content is unknown) every cell is sent.
+std::vector<CellRun> DiffFrames(const Frame* shown, const Frame& next);
+
+}  // namespace docshow::hosts

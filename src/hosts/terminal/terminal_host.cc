@@ -1,0 +1,223 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/terminal/console_text.h"
+#include "hosts/terminal/shell_command.h"
+#include "hosts/terminal/tick_clock.h"
+
+namespace docshow::hosts {
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr int64_t kEscTimeoutNs = int64_t{kEscTimeoutMs} * 1'000'000;
+// Wakes a little after a tick boundary rather than a little before it, which would cost a second
+// sleep for the rest of the tick.
+constexpr int64_t kTickWakeMarginNs = 200'000;
+// Keys decoded but not yet in the PC's buffer; a paste longer than this loses its end.
+constexpr size_t kMaxWaitingKeys = 4096;
+
+int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display)
+    : session_(session), display_(display) {}
+
+void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) {
+  TypeKeys(machine);
+  if (wait == platform::KeyboardWait::kRead) {
+    if (command_output_) {
+      // The program has had its say after the command ("press a key" and the like): show it
+      // below the command's output and take the screen back with the key.
+      WriteAll(session_.output_fd(), ConsoleTextSince(machine.screen(), console_row_,
+                                                      console_column_, display_.glyphs()));
+      display_.ReadKeysOnly();
+      while (machine.keyboard().Empty()) {
+        WaitForKeys(machine, std::nullopt);
+      }
+      command_output_ = false;
+      display_.Resume();
+      return;
+    }
+    Show(machine);
+    while (machine.keyboard().Empty()) {
+      WaitForKeys(machine, std::nullopt);
+    }
+    return;
+  }
+  EndCommandOutput();
+  Show(machine);
+  // A program that watches the clock as well sleeps in ReadTickCount; one that only polls the
+  // keyboard sleeps here.
+  WaitForKeys(machine, tick_read_since_poll_ ? MonotonicNs() : NextTickDeadlineNs());
+  tick_read_since_poll_ = false;
+  // The first reading after a look at the keyboard starts a new wait (automatic scrolling takes
+  // the tick it will wait from), so it must not sleep into the next tick: a step every tick
+  // would come every second tick.
+  last_tick_.reset();
+}
+
+uint32_t TerminalHost::ReadTickCount(platform::Machine& machine) {
+  EndCommandOutput();
+  TypeKeys(machine);
+  tick_read_since_poll_ = true;
+  uint32_t ticks = TicksAt(LocalTimeOfDayNs());
+  if (last_tick_ == ticks) {
+    Show(machine);
+    WaitForKeys(machine, NextTickDeadlineNs());
+    ticks = TicksAt(LocalTimeOfDayNs());
+  }
+  last_tick_ = ticks;
+  return ticks;
+}
+
+void TerminalHost::Beep() { display_.Beep(); }
+
+void TerminalHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
+  display_.Suspend();
+  RunShellCommandLine(command);
+  const platform::Screen screen = machine.screen();
+  console_row_ = screen.cursor_row;
+  console_column_ = screen.cursor_column;
+  command_output_ = true;
+}
+
+int64_t TerminalHost::NextTickDeadlineNs() {
+  const int64_t now_ns = LocalTimeOfDayNs();
+  const uint32_t ticks = TicksAt(now_ns);
+  // The count goes back to 0 at midnight, before it would reach kTicksPerDay.
+  const int64_t boundary_ns =
+      ticks + 1 >= kTicksPerDay ? kNanosecondsPerDay : TickStartNs(ticks + 1);
+  return MonotonicNs() + std::max<int64_t>(boundary_ns - now_ns, 0) + kTickWakeMarginNs;
+}
+
+bool TerminalHost::WaitForKeys(platform::Machine& machine, std::optional<int64_t> deadline_ns) {
+  bool polled = false;
+  for (;;) {
+    HandleSignals(machine);
+    const int64_t now_ns = MonotonicNs();
+    if (escape_deadline_ns_ && now_ns >= *escape_deadline_ns_) {
+      parser_.Timeout(decoded_);
+      escape_deadline_ns_.reset();
+    }
+    if (TypeKeys(machine)) {
+      return true;
+    }
+    if (polled && deadline_ns && now_ns >= *deadline_ns) {
+      return false;
+    }
+    std::optional<int64_t> until_ns = deadline_ns;
+    if (escape_deadline_ns_) {
+      until_ns = std::min(until_ns.value_or(*escape_deadline_ns_), *escape_deadline_ns_);
+    }
+    timespec timeout{};
+    if (until_ns) {
+      const int64_t wait_ns = std::max<int64_t>(*until_ns - now_ns, 0);
+      timeout.tv_sec = static_cast<time_t>(wait_ns / kNanosecondsPerSecond);
+      timeout.tv_nsec = static_cast<long>(wait_ns % kNanosecondsPerSecond);
+    }
+    pollfd fds[] = {{session_.input_fd(), POLLIN, 0}, {session_.signal_fd(), POLLIN, 0}};
+    const int ready = ppoll(fds, 2, until_ns ? &timeout : nullptr, nullptr);
+    polled = true;
+    if (ready < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw std::runtime_error("cannot wait for the terminal");
+    }
+    if (fds[0].revents != 0) {
+      ReadInput();
+    }
+  }
+}
+
+void TerminalHost::ReadInput() {
+  char bytes[256];
+  const ssize_t count = read(session_.input_fd(), bytes, sizeof bytes);
+  if (count > 0) {
+    parser_.Feed(std::string_view(bytes, static_cast<size_t>(count)), decoded_);
+    escape_deadline_ns_.reset();
+    if (parser_.Pending()) {
+      escape_deadline_ns_ = MonotonicNs() + kEscTimeoutNs;
+    }
+    return;
+  }
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+    return;
+  }
+  // End of input or an error: the terminal has gone, as with a hangup.
+  throw EndedBySignal{SIGHUP};
+}
+
+bool TerminalHost::TypeKeys(platform::Machine& machine) {
+  // A terminal delivers a paste, or a script of keys, at once: what does not fit into the PC's
+  // fifteen-key buffer waits here rather than being lost, and goes in as the program reads keys.
+  for (const platform::Key& key : decoded_) {
+    if (waiting_.size() < kMaxWaitingKeys) {
+      waiting_.push_back(key);
+    }
+  }
+  decoded_.clear();
+  bool typed = false;
+  while (!waiting_.empty() && machine.keyboard().Type(waiting_.front())) {
+    waiting_.pop_front();
+    typed = true;
+  }
+  return typed;
+}
+
+void TerminalHost::HandleSignals(platform::Machine& machine) {
+  const SignalEvents events = session_.TakeSignals();
+  if (events.end_signal != 0) {
+    throw EndedBySignal{events.end_signal};
+  }
+  if (events.stop_requested) {
+    display_.StopProcess();
+  }
+  if (events.continued) {
+    display_.Continued();
+  }
+  if (events.resized) {
+    display_.Resized();
+  }
+  if (events.stop_requested || events.continued || events.resized) {
+    Show(machine);
+  }
+}
+
+void TerminalHost::Show(platform::Machine& machine) { display_.Show(machine.screen()); }
+
+void TerminalHost::EndCommandOutput() {
+  if (command_output_) {
+    command_output_ = false;
+    display_.Resume();
+  }
+}
+
+}  // namespace docshow::hosts

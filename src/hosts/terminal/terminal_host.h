@@ -1,0 +1,72 @@
+// The emulated PC's host on a real terminal: keys from the terminal, ticks from the real time of
+// day, the screen shown whenever the program waits, commands run on the real terminal.
+//
+// Waiting never keeps a CPU busy: a program that waits for a key blocks here until input comes; a
+// program that polls the keyboard or the clock in a loop is put to sleep until the next tick or
+// input whenever another look could not show it anything new.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "hosts/terminal/key_parser.h"
+#include "hosts/terminal/terminal_display.h"
+#include "hosts/terminal/terminal_session.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+class TerminalHost : public platform::Host {
+ public:
+  TerminalHost(TerminalSession& session, TerminalDisplay& display);
+
+  // kRead: shows the screen and blocks until at least one key is typed. kPoll: shows the screen
+  // and types what has come; after a poll with no tick read since the last one, it first sleeps
+  // until input or the next tick. Throws EndedBySignal.
+  void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
+
+  // Ticks since local midnight. A reading that would give the same tick as the one before, with
+  // no look at the keyboard in between, first shows the screen (so that automatic scrolling is
+  // seen) and sleeps until the next tick or input. Throws EndedBySignal.
+  uint32_t ReadTickCount(platform::Machine& machine) override;
+
+  void Beep() override;
+
+  // Runs `command` with /bin/sh -c on the real terminal. The screen comes back with the key that
+  // the program reads next; until then what the program writes to its console is shown after the
+  // command's output.
+  void RunShellCommand(platform::Machine& machine, std::string_view command) override;
+
+ private:
+  // Waits until keys are typed, or until `deadline_ns` (monotonic clock) passes; nullopt waits
+  // for a key however long it takes. Serves signals meanwhile. Returns whether keys were typed.
+  bool WaitForKeys(platform::Machine& machine, std::optional<int64_t> deadline_ns);
+  void HandleSignals(platform::Machine& machine);
+  // Types the keys decoded so far, as many as the PC's buffer takes; returns whether any went in.
+  bool TypeKeys(platform::Machine& machine);
+  void ReadInput();
+  void Show(platform::Machine& machine);
+  // Takes the screen back if a command left it suspended and no key read followed.
+  void EndCommandOutput();
+  // The monotonic time at which the tick count next changes.
+  static int64_t NextTickDeadlineNs();
+
+  TerminalSession& session_;
+  TerminalDisplay& display_;
+  KeyParser parser_;
+  std::vector<platform::Key> decoded_;
+  std::deque<platform::Key> waiting_;          // decoded keys that did not fit into the PC's buffer
+  std::optional<int64_t> escape_deadline_ns_;  // when a pending ESC becomes the Esc key
+  std::optional<uint32_t> last_tick_;
+  bool tick_read_since_poll_ = false;
+  // Set from a command's end to the next key read: the terminal shows the real console.
+  bool command_output_ = false;
+  int console_row_ = 0;
+  int console_column_ = 0;
+};
+
+}  // namespace docshow::hosts

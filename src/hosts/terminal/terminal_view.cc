@@ -1,0 +1,54 @@
+#include "hosts/terminal/terminal_view.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "hosts/terminal/terminal_display.h"
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_session.h"
+#include "platform/host_file_system.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
+                           const platform::ProgramEntry& entry) {
+  platform::HostFileSystem files(options.working_directory, options.printers);
+  platform::MachineOptions machine_options;
+  machine_options.video_mode = options.monochrome ? 7 : 3;
+  machine_options.allow_commands = options.allow_commands;
+
+  std::optional<Result<int>> result;
+  int end_signal = 0;
+  try {
+    TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
+    TerminalDisplay display(session);
+    TerminalHost host(session, display);
+    platform::Machine machine(host, files, machine_options);
+    const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+    if (!program) {
+      result = Error{program.error().message};
+    } else {
+      result = platform::RunProgram(machine, *program, entry);
+    }
+    // Leaving this block gives the terminal back, whichever way it is left.
+  } catch (const EndedBySignal& ended) {
+    end_signal = ended.signal;
+  } catch (const std::exception& failure) {
+    result = Error{failure.what()};
+  }
+  if (end_signal != 0) {
+    // Ends as the signal would have ended it without the terminal to look after, so that the
+    // shell sees the same status.
+    signal(end_signal, SIG_DFL);
+    raise(end_signal);
+    return Error{"ended by signal " + std::to_string(end_signal)};
+  }
+  return *result;
+}
+
+}  // namespace docshow::hosts

@@ -1,0 +1,31 @@
+// Showing a document image on the terminal that docshow runs in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "image/result.h"
+#include "platform/file_system.h"
+#include "platform/loader.h"
+
+namespace docshow::hosts {
+
+struct ViewOptions {
+  // Mode 7 and the monochrome display instead of mode 3 in colour.
+  bool monochrome = false;
+  bool allow_commands = true;
+  platform::PrinterSettings printers;
+  // Folder that DOS file names are relative to.
+  std::filesystem::path working_directory = ".";
+};
+
+// Runs the program file `image` (already checked) with `entry` on an emulated PC shown on this
+// terminal, and returns its exit code once it has ended and the terminal is as it was before.
+// Errors: standard input or output is not a terminal, curses does not know the terminal, the
+// file does not load, the program runs away or misuses the PC. A signal that ends the run (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) ends the process by that signal once the terminal is given back.
+Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
+                           const platform::ProgramEntry& entry);
+
+}  // namespace docshow::hosts
