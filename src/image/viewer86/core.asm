@@ -43,7 +43,17 @@ MainLoop:
         xor ax, ax
         mov [PendingLabel], al
         mov [AutoScrollRequest], al
-        jmp LabelJump
+        ; A request that leaves the view where it stands would ask again from the same screen:
+        ; then, and once the restart budget is spent, the screen stands and a key is read.
+        call SpendRestart
+        jc .key
+        call FindLabel
+        jnc .key
+        cmp dx, [TopLine]
+        jne ShowLabel
+        cmp di, [LeftOffset]
+        jne ShowLabel
+        jmp .key
 .scroll:
         mov al, [AutoScrollRequest]
         cmp al, 1
@@ -53,6 +63,11 @@ MainLoop:
         cmp al, 0FEh
         jne .key
         mov byte [AutoScrollRequest], 0
+        mov ax, [TopLine]
+        or ax, [LeftOffset]
+        jz .key                         ; already at the top
+        call SpendRestart
+        jc .key
         jmp GoToTop
 .key:
         call ReadCommandKey             ; di = CommandIndex, bh = digit for index 0

@@ -88,20 +88,30 @@ LineDown:
         mov cl, 23
         jmp DrawDocumentLine
 
-; F1..F10 and PendingLabel: bh = the label's name.
+; F1..F10: bh = the label's name.
 LabelJump:
+        call FindLabel
+        jnc FullRedrawFromLabel
+ShowLabel:
+        mov [TopLine], dx
+        mov [LeftOffset], di
+FullRedrawFromLabel:
+        jmp FullRedraw
+
+; The next label named bh from the view on. CF set when found: dx = its line, di = the column of
+; its tilde.
+FindLabel:
         mov bp, FindLabelInLine
         call PassesFromView
-        jnc .redraw
-        mov [TopLine], dx
-        sub si, 3                       ; the label's tilde
+        jnc .done
+        sub si, 3
         mov di, si
-        xchg ax, dx
+        mov ax, dx
         call LineStart
         sub di, si
-        mov [LeftOffset], di
-.redraw:
-        jmp FullRedraw
+        stc
+.done:
+        ret
 
 CommandFind:
         mov si, FindPrompt

@@ -71,7 +71,8 @@ ClearTextArea:
 DrawTitleBar:
         mov si, TitleField
         mov dh, 0
-        jmp DrawBar
+        call DrawBar
+        jmp SetCursor                   ; the output position ends one past the last cell
 
 UpdateStatusLine:
         mov ax, [TopLine]

@@ -52,11 +52,14 @@ ContinueMessage:
 VideoModeMessage:
         field_at 02B6h
         db 07h, "Wrong video mode, cannot display text", 13, 10, "$"
-        field_at 02DFh
-        dw 0B000h                       ; VideoSegment
+        field_at VideoSegment
+        dw 0B000h
         dw 03BAh                        ; CrtStatusPort
         dw 0                            ; VideoCell
-        db 0, 0, 0, 0, 0, 0, 0          ; AutoScrollRequest .. DirectVideo
+        field_at AutoScrollRequest
+        db 0, 0, 0, 0, 0, 0             ; AutoScrollRequest .. KeyboardLock
+        field_at DirectVideo
+        db 0
 
 ; ---------------------------------------------------------------------------------------------
         field_at 02ECh                  ; code region 1
@@ -65,14 +68,14 @@ VideoModeMessage:
 %include "render.asm"
         end_region 0968h, 1
 
-        field_at 0968h
+        field_at ScrollDirection
         db 0                            ; ScrollDirection
 
         field_at 0969h                  ; code region 2
 %include "autoscroll.asm"
         end_region 0A6Ch, 2
 
-        field_at 0A6Ch
+        field_at CommandTable
         dw LabelJump, CommandLeft, CommandRight, GoToTop, CommandEnd, ExitViewer
         dw CommandPageUp, CommandPageDown, CommandLineDown, CommandLineUp, CommandWrite
         dw CommandFind, CommandContinue, CommandGoToLine, AutoScrollDown, AutoScrollUp
@@ -82,61 +85,65 @@ VideoModeMessage:
 %include "output.asm"
         end_region 0DA0h, 3
 
-        field_at 0DA0h
+        field_at InsertMode
         db 0                            ; InsertMode
 
         field_at 0DA1h                  ; code region 4
 %include "editor.asm"
         end_region 0F50h, 4
 
-        field_at 0F50h
+        field_at RestartCount
         dw 0                            ; RestartCount
         dw 0                            ; CommandRunMark
-        field_at 0F54h
+        field_at WritePrompt
         db "  If you want to write to a file enter the file name.", 13, 10
         db "  If you want to print the file enter LPT1 or LPT2", 13, 10, 10
         db "  ENTER: $"
-        field_at 0FCAh
+        field_at FileNameField
         db 64
         times 65 db 0                   ; FileNameField
         db 0
-        db 1Fh                          ; CurrentAttribute
-        field_at 100Eh
+        field_at CurrentAttribute
+        db 1Fh
+        field_at StatusTemplate
         db "Esc=Quit,T=Write,F=Find,C=Cont,Keys=", 18h, ",", 19h, ",", 1Ah, ",", 1Bh
         db ",PgUp,PgDn,Home,End,Row=0000,Col=000 "
         field_at 105Eh
         times 39 db ' '
-        field_at 1085h
+        field_at ScanCodeTable
         db 4Bh, 4Dh, 47h, 4Fh, 01h, 49h, 51h, 50h, 48h, 14h, 21h, 2Eh, 31h, 1Fh, 16h
         db 0
-        field_at 1095h
+        field_at TitleField
         times 81 db 0                   ; TitleField, filled per document
-        dw 0                            ; SearchLength
-        field_at 10E8h
+        field_at SearchLength
+        dw 0
+        field_at SearchField
         db 63
         times 64 db 0                   ; SearchField
-        field_at 1129h
+        field_at LineNumberPrompt
         db 13, "Enter line number:"
         times 61 db ' '
         db 0
-        field_at 117Ah
+        field_at LineNumberField
         db 4, 0, 0, 0, 0, 0             ; LineNumberField
-        field_at 1180h
+        field_at FindPrompt
         db 13, "Enter string:"
         times 66 db ' '
         db 0
-        field_at 11D1h
+        field_at TopLine
         dw 0, 0, 0                      ; TopLine, LeftOffset, DrawRow
+        field_at TextLength
         dw 0, 0, 0                      ; TextLength, LineTableCount, LineTableOffset: per document
         field_at 11DDh
         times 1022 db 0                 ; StackArea
-        field_at 15DBh
+        field_at StackTop
         dw 0
-        dw 0, 0                         ; SavedStack
+        field_at SavedStack
         dw 0, 0
-        field_at 15E5h
+        dw 0, 0
+        field_at CommandTail
         times 129 db 0                  ; CommandTail
-        field_at 1666h
+        field_at ExecParameterBlock
         dw 0, CommandTail, 0, 005Ch, 0, 006Ch, 0
 
         field_at 1674h                  ; code region 5

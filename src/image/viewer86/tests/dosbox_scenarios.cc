@@ -89,11 +89,125 @@ const std::string kLabels = Lines({
     "more ~#0 zero and ~#1 third",
 });
 
+// A small fixed-seed generator, so that the random scenarios are the same on every run.
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(seed) {}
+  uint32_t Below(uint32_t n) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % n;
+  }
+  template <typename T, size_t N>
+  const T& Pick(const T (&items)[N]) {
+    return items[Below(N)];
+  }
+
+ private:
+  uint32_t state_;
+};
+
+// A document of words and inline codes, every command but X among them.
+std::string RandomDocument(Random& random) {
+  static constexpr std::string_view kPieces[] = {"alpha",
+                                                 "beta",
+                                                 "gamma",
+                                                 "delta",
+                                                 "word",
+                                                 "text",
+                                                 "line",
+                                                 "  ",
+                                                 "~1E",
+                                                 "~4F",
+                                                 "~70",
+                                                 "~~",
+                                                 "~#1",
+                                                 "~#2",
+                                                 "~#3",
+                                                 "~{",
+                                                 "~/O",
+                                                 "~/N",
+                                                 "~/H{Random title}",
+                                                 "~/F{Random help}",
+                                                 "~/1",
+                                                 "~/2",
+                                                 "~/S",
+                                                 "~/B",
+                                                 "~/U",
+                                                 "~/D",
+                                                 "~/T",
+                                                 "~/Z",
+                                                 "~/{gamma}",
+                                                 "~/{}",
+                                                 "~/W",
+                                                 "~/P",
+                                                 "~/R",
+                                                 "~/x",
+                                                 "~A",
+                                                 "~",
+                                                 "~#",
+                                                 "0123456789012345678901234567890123456789"};
+  const int lines = 5 + static_cast<int>(random.Below(70));
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    text += "L" + std::to_string(line);
+    const int pieces = static_cast<int>(random.Below(8));
+    for (int k = 0; k < pieces; ++k) {
+      // Codes are rarer than words, commands rarer still.
+      std::string_view piece = random.Pick(kPieces);
+      if (piece.starts_with("~/") && random.Below(3) != 0) {
+        piece = "word";
+      }
+      text += " ";
+      text.append(piece);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string RandomKeys(Random& random) {
+  static constexpr std::string_view kKeys[] = {"Down",
+                                               "Up",
+                                               "PgDn",
+                                               "PgUp",
+                                               "Home",
+                                               "End",
+                                               "Left",
+                                               "Right",
+                                               "F1",
+                                               "F2",
+                                               "F3",
+                                               "C",
+                                               "F \"gamma\" Enter",
+                                               "F \"zz\" Enter",
+                                               "N \"7\" Enter",
+                                               "N \"30\" Enter",
+                                               "S",
+                                               "Ctrl-S wait:30 Space",
+                                               "U wait:20 x",
+                                               "Space",
+                                               "Enter",
+                                               "dump",
+                                               "Ins",
+                                               "Del",
+                                               "F10",
+                                               "Alt-S wait:40 x",
+                                               "T \"F.TXT\" Enter",
+                                               "U",
+                                               "N Home \"3\" Enter"};
+  std::string keys;
+  const int count = 4 + static_cast<int>(random.Below(16));
+  for (int k = 0; k < count; ++k) {
+    keys += std::string(random.Pick(kKeys)) + " ";
+  }
+  return keys + "dump Esc Esc";
+}
+
 std::vector<Scenario> MakeScenarios() {
   std::vector<Scenario> s;
   const auto add = [&s](std::string name, uint8_t mode, std::string title, std::string text,
                         std::string keys, std::vector<std::string> written = {}) {
-    const std::string dos_name = "S" + std::to_string(100 + s.size()).substr(1);
+    const std::string dos_name = "S" + std::to_string(1000 + s.size()).substr(1);
     s.push_back({std::move(name), dos_name, mode, std::move(title), std::move(text),
                  std::move(keys), std::move(written)});
   };
@@ -221,6 +335,17 @@ std::vector<Scenario> MakeScenarios() {
       "[PgDn PgDn] dump Space dump Esc");
   add("UpDownCycle", 3, "Cycle", After(Numbered(80, "cycle", 30, " ~/D"), "cycle 053", " ~/U"),
       "N \"31\" Enter dump Esc");
+  add("TitleThenWait", 3, "Wait", Lines({"first", "ab ~/H{New title}~/F{New help}~/Wcd", "last"}),
+      "dump Space S Home dump Space dump Esc");
+
+  // Random documents and keys, the same ones on every run.
+  Random random(1986);
+  for (int k = 0; k < 24; ++k) {
+    std::string text = RandomDocument(random);
+    std::string keys = RandomKeys(random);
+    add("Random" + std::to_string(k), k % 6 == 5 ? 7 : 3, "Random", std::move(text),
+        std::move(keys));
+  }
 
   return s;
 }

@@ -183,6 +183,8 @@ class DosboxSuiteTest : public testing::TestWithParam<Scenario> {
     }
   }
 
+  // The images, scripts, snapshots and DOSBox's log stay for a look after a failure, or when
+  // DOCSHOW_KEEP_DOSBOX is set.
   static void TearDownTestSuite() {
     if (!root_.empty() && !HasFailures() && !std::getenv("DOCSHOW_KEEP_DOSBOX")) {
       fs::remove_all(root_);
@@ -226,7 +228,7 @@ class DosboxSuiteTest : public testing::TestWithParam<Scenario> {
                   "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
                   folder.string() + "\"\nc:\ncall RUN.BAT\nexit\n");
     const std::string command = "cd \"" + folder.string() +
-                                "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " +
+                                "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " +
                                 DOCSHOW_DOSBOX + " -conf DOSBOX.CNF > dosbox.log 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0) {
@@ -257,10 +259,12 @@ TEST_P(DosboxSuiteTest, DosProgramShowsWhatThePlayerShows) {
     GTEST_SKIP() << skip_reason_;
   }
   ASSERT_FALSE(setup_errors_.contains(scenario.name)) << setup_errors_[scenario.name];
-  ASSERT_FALSE(run_errors_.contains(scenario.mode)) << run_errors_[scenario.mode];
   const fs::path folder = ModeFolder(scenario.mode);
   const std::vector<DosSnapshot> dos = ReadSnapshots(folder / (scenario.dos_name + ".SNP"));
-  ASSERT_FALSE(dos.empty()) << "DOSBox wrote no snapshot for " << scenario.dos_name;
+  // A run that timed out still has the snapshots of the scenarios before the one that hung.
+  ASSERT_TRUE(!dos.empty() && dos.back().state != 'D')
+      << scenario.name << " (" << scenario.dos_name << "): the DOS program did not finish. "
+      << run_errors_[scenario.mode];
 
   const fs::path player_folder = root_ / ("player_" + scenario.dos_name);
   fs::create_directories(player_folder);
