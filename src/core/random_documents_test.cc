@@ -15,16 +15,39 @@ namespace {
 // Pieces a document is made of: text, every kind of inline code and embedded command, and
 // broken codes.
 const std::vector<std::string> kPieces = {
-    "text ", "more words ", "~~", "~1E", "~4F", "~1", "~G", "~{", "~#1", "~#2", "~#0", "~#",
-    "~/U", "~/D", "~/T", "~/S", "~/B", "~/Z", "~/O", "~/N", "~/P", "~/R", "~/1", "~/2",
-    "~/H{Title}", "~/Hx", "~/F{Help}", "~/{text}", "~/{}", "~/{words}", "~/X{true}", "~/q",
-    "~/", "~", "\t", std::string(90, 'w'),
+    "text ",      "more words ", "~~",        "~1E",      "~4F",  "~1",
+    "~G",         "~{",          "~#1",       "~#2",      "~#0",  "~#",
+    "~/U",        "~/D",         "~/T",       "~/S",      "~/B",  "~/Z",
+    "~/O",        "~/N",         "~/P",       "~/R",      "~/1",  "~/2",
+    "~/H{Title}", "~/Hx",        "~/F{Help}", "~/{text}", "~/{}", "~/{words}",
+    "~/X{true}",  "~/q",         "~/",        "~",        "\t",   std::string(90, 'w'),
 };
 // Keys a reader presses, Esc excepted (it is pressed last).
 const std::vector<std::string> kKeys = {
-    "Up", "Down", "PgUp", "PgDn", "Home", "End", "Left", "Right", "F1", "F2", "F10",
-    "C", "S", "Space", "Ins", "Del", "Ctrl-S", "U", "wait:20",
-    "F \"text\" Enter", "F Esc", "N \"5\" Enter", "N \"99\" Enter", "T Esc",
+    "Up",
+    "Down",
+    "PgUp",
+    "PgDn",
+    "Home",
+    "End",
+    "Left",
+    "Right",
+    "F1",
+    "F2",
+    "F10",
+    "C",
+    "S",
+    "Space",
+    "Ins",
+    "Del",
+    "Ctrl-S",
+    "U",
+    "wait:20",
+    "F \"text\" Enter",
+    "F Esc",
+    "N \"5\" Enter",
+    "N \"99\" Enter",
+    "T Esc",
 };
 
 std::string RandomDocument(std::mt19937& random) {
@@ -59,7 +82,8 @@ TEST(RandomDocuments, ViewerAlwaysComesBackToTheKeyboardAndEndsOnEsc) {
     const std::string keys = RandomKeys(random);
     const testing::Played played = testing::PlayText(document, keys + "Esc Esc Esc", options);
     ASSERT_TRUE(played.ok()) << "run " << run << ": " << played.error << "\nkeys: " << keys
-                             << "\ndocument:\n" << document;
+                             << "\ndocument:\n"
+                             << document;
     // Esc may be swallowed by a prompt or stop scrolling first, but one of the three ends it,
     // unless commands of the text, each waiting for a key of its own, take them all.
     if (document.find("~/X") != std::string::npos) {

@@ -10,8 +10,8 @@
 namespace docshow::core {
 namespace {
 
-using testing::Attributes;
 using testing::AttributeAt;
+using testing::Attributes;
 using testing::NumberedLines;
 using testing::PlayText;
 using testing::Row;
@@ -72,8 +72,8 @@ TEST(ViewerOutputSwitch, BothPathsDrawTheSameCells) {
     int mode;
   };
   // Each case redraws after the switch (PgDn), so the other path draws the whole screen.
-  for (const Case& c : {Case{"PgDn", 3}, Case{"S PgDn", 3}, Case{"s PgDn", 3},
-                        Case{"S s PgDn", 3}, Case{"PgDn", 7}, Case{"S PgDn", 7}}) {
+  for (const Case& c : {Case{"PgDn", 3}, Case{"S PgDn", 3}, Case{"s PgDn", 3}, Case{"S s PgDn", 3},
+                        Case{"PgDn", 7}, Case{"S PgDn", 7}}) {
     hosts::PlayOptions options;
     options.video_mode = static_cast<uint8_t>(c.mode);
     const testing::Played reference = PlayText(kForty, "PgDn", options);
@@ -104,7 +104,9 @@ TEST(ViewerVideoMode, RefusesModesOtherThanTwoThreeAndSeven) {
     EXPECT_EQ(played.last().exit_code, 0);
     const std::string all = [&] {
       std::string s;
-      for (int row = 0; row < 25; ++row) s += TrimmedRow(played.final_screen(), row) + "\n";
+      for (int row = 0; row < 25; ++row) {
+        s += TrimmedRow(played.final_screen(), row) + "\n";
+      }
       return s;
     }();
     EXPECT_NE(all.find("Wrong video mode, cannot display text"), std::string::npos) << all;
@@ -152,10 +154,10 @@ TEST(ViewerKeys, KeypadAndModifiedKeysCountByScanCode) {
     const char* keys;
     const char* same_as;
   };
-  for (const Case& c : {Case{"Kp3", "PgDn"}, Case{"Kp3 Kp9", "PgDn PgUp"}, Case{"Kp2", "Down"},
-                        Case{"Kp1", "End"}, Case{"End Kp7", "Home"}, Case{"Kp6", "Right"},
-                        Case{"Right Kp4", "Left"}, Case{"Shift-Down", "Down"},
-                        Case{"Shift-PgDn", "PgDn"}}) {
+  for (const Case& c :
+       {Case{"Kp3", "PgDn"}, Case{"Kp3 Kp9", "PgDn PgUp"}, Case{"Kp2", "Down"}, Case{"Kp1", "End"},
+        Case{"End Kp7", "Home"}, Case{"Kp6", "Right"}, Case{"Right Kp4", "Left"},
+        Case{"Shift-Down", "Down"}, Case{"Shift-PgDn", "PgDn"}}) {
     const testing::Played expected = PlayText(NumberedLines(100), c.same_as);
     const testing::Played played = PlayText(NumberedLines(100), c.keys);
     ASSERT_TRUE(played.ok()) << c.keys << ": " << played.error;

@@ -46,12 +46,12 @@ TEST(Cp437, UnicodeToPcCharacters) {
     std::optional<uint8_t> byte;
   } cases[] = {
       {U'\t', 0x09},  // ASCII controls are themselves
-      {U'\x7F', 0x7F},      {U'ä', 0x84},
-      {U'╬', 0xCE},         {U'β', 0xE1},       // look-alikes
-      {U'μ', 0xE6},         {U'\u2126', 0xEA},  // ohm sign
-      {U'╭', 0xDA},         {U'╯', 0xD9},
+      {U'\x7F', 0x7F},       {U'ä', 0x84},
+      {U'╬', 0xCE},          {U'β', 0xE1},       // look-alikes
+      {U'μ', 0xE6},          {U'\u2126', 0xEA},  // ohm sign
+      {U'╭', 0xDA},          {U'╯', 0xD9},
       {U'☺', std::nullopt},  // control-code glyphs are not mapped back
-      {U'→', std::nullopt}, {U'€', std::nullopt},
+      {U'→', std::nullopt},  {U'€', std::nullopt},
       {U'😀', std::nullopt},
   };
   for (const auto& c : cases) {

@@ -13,18 +13,18 @@ namespace docshow::image {
 // ---------------------------------------------------------------------------------------------
 // MZ header (file offsets, not loaded).
 inline constexpr uint32_t kHeaderSize = 0x40;
-inline constexpr uint32_t kHeaderSignature = 0x00;     // "MZ"
+inline constexpr uint32_t kHeaderSignature = 0x00;      // "MZ"
 inline constexpr uint32_t kHeaderLastPageBytes = 0x02;  // file size mod 512
 inline constexpr uint32_t kHeaderPageCount = 0x04;      // file size / 512, rounded up
 inline constexpr uint32_t kHeaderRelocationCount = 0x06;
-inline constexpr uint32_t kHeaderParagraphs = 0x08;        // 4
+inline constexpr uint32_t kHeaderParagraphs = 0x08;          // 4
 inline constexpr uint32_t kHeaderMinExtraParagraphs = 0x0A;  // 0x1000 - load image paragraphs
 inline constexpr uint32_t kHeaderMaxExtraParagraphs = 0x0C;  // 0xFFFF
 inline constexpr uint32_t kHeaderInitialSs = 0x0E;           // 0xFFF0: the PSP segment itself
 inline constexpr uint32_t kHeaderInitialSp = 0x10;           // 0xFFFE
 inline constexpr uint32_t kHeaderChecksum = 0x12;
-inline constexpr uint32_t kHeaderInitialIp = 0x14;  // 0x0100
-inline constexpr uint32_t kHeaderInitialCs = 0x16;  // 0xFFF0
+inline constexpr uint32_t kHeaderInitialIp = 0x14;        // 0x0100
+inline constexpr uint32_t kHeaderInitialCs = 0x16;        // 0xFFF0
 inline constexpr uint32_t kHeaderRelocationTable = 0x18;  // 0x0040
 inline constexpr uint32_t kHeaderOverlayNumber = 0x1A;
 
@@ -112,8 +112,8 @@ inline constexpr uint16_t kCurrentAttribute = 0x100D;  // byte, 0x1F in the imag
 // 80 bytes shown on row 24: help text in 0..62, "Row=dddd,Col=ddd " in 63..79.
 inline constexpr uint16_t kStatusTemplate = 0x100E;
 inline constexpr uint16_t kStatusHelpLength = 63;
-inline constexpr uint16_t kStatusRowDigits = 67;  // four digits, units at 70
-inline constexpr uint16_t kStatusColDigits = 76;  // three digits, units at 78
+inline constexpr uint16_t kStatusRowDigits = 67;    // four digits, units at 70
+inline constexpr uint16_t kStatusColDigits = 76;    // three digits, units at 78
 inline constexpr uint16_t kStatusPadding = 0x105E;  // 39 spaces, not shown
 
 // Scan codes selecting CommandIndex 1..15 in order.
@@ -146,7 +146,7 @@ inline constexpr uint16_t kLineTableOffset = 0x11DB;
 
 inline constexpr uint16_t kStackArea = 0x11DD;  // 1022 bytes, grows down from kStackTop
 inline constexpr uint16_t kStackTop = 0x15DB;
-inline constexpr uint16_t kSavedStack = 0x15DD;  // word SS, word SP
+inline constexpr uint16_t kSavedStack = 0x15DD;   // word SS, word SP
 inline constexpr uint16_t kCommandTail = 0x15E5;  // length byte, then 128 bytes
 inline constexpr uint16_t kCommandTailCapacity = 128;
 // Environment segment, tail offset/segment, FCB 1 offset/segment, FCB 2 offset/segment.
@@ -159,9 +159,9 @@ inline constexpr uint16_t kTextStart = 0x1768;
 inline constexpr uint32_t kMaxTextAndTable = 0x10000 - kTextStart;  // 59,544 bytes
 
 // Attributes fixed across the viewer.
-inline constexpr uint8_t kBarAttribute = 0x70;         // title bar, status line, repainted field
-inline constexpr uint8_t kTypedAttribute = 0x71;       // empty field cells, characters as typed
-inline constexpr uint8_t kExitAttribute = 0x17;        // row 24 after exit
+inline constexpr uint8_t kBarAttribute = 0x70;            // title bar, status line, repainted field
+inline constexpr uint8_t kTypedAttribute = 0x71;          // empty field cells, characters as typed
+inline constexpr uint8_t kExitAttribute = 0x17;           // row 24 after exit
 inline constexpr uint8_t kCommandScreenAttribute = 0x1F;  // whole screen before a command runs
 inline constexpr uint8_t kInitialTextAttribute = 0x1F;
 

@@ -88,8 +88,7 @@ screen::Takeover Movement::LineUp() {
   }
   segment_.SetTopLine(Add(segment_.TopLine(), -1));
   screen_.ScrollTextAreaDown();
-  return screen_.DrawDocumentLine(static_cast<uint16_t>(segment_.TopLine()),
-                                  screen::kFirstTextRow);
+  return screen_.DrawDocumentLine(static_cast<uint16_t>(segment_.TopLine()), screen::kFirstTextRow);
 }
 
 screen::Takeover Movement::LineDown() {

@@ -25,15 +25,32 @@ struct Case {
 
 TEST(Movement, KeysLeaveTheViewWhereExpected) {
   const Case cases[] = {
-      {0, "End", 0}, {0, "PgDn", 0}, {0, "Down", 0},
-      {23, "End", 0}, {23, "PgDn", 0}, {23, "Down", 0},
-      {24, "End", 1}, {24, "Down", 1}, {24, "Down Down", 1}, {24, "PgDn PgUp", 0},
-      {100, "End", 77}, {100, "PgDn", 23}, {100, "PgDn PgDn PgDn PgDn", 77},
-      {100, "End PgUp", 54}, {100, "PgDn PgUp", 0}, {100, "Down PgUp", 0},
-      {100, "Down Down Down Up", 2}, {100, "Up", 0}, {100, "PgUp", 0},
+      {0, "End", 0},
+      {0, "PgDn", 0},
+      {0, "Down", 0},
+      {23, "End", 0},
+      {23, "PgDn", 0},
+      {23, "Down", 0},
+      {24, "End", 1},
+      {24, "Down", 1},
+      {24, "Down Down", 1},
+      {24, "PgDn PgUp", 0},
+      {100, "End", 77},
+      {100, "PgDn", 23},
+      {100, "PgDn PgDn PgDn PgDn", 77},
+      {100, "End PgUp", 54},
+      {100, "PgDn PgUp", 0},
+      {100, "Down PgUp", 0},
+      {100, "Down Down Down Up", 2},
+      {100, "Up", 0},
+      {100, "PgUp", 0},
       {100, "End Home", 0},
-      {100, "Right", 0, 20}, {100, "Right Right Left", 0, 20}, {100, "Left", 0, 0},
-      {100, "Right End", 77, 0}, {100, "Right PgDn", 23, 20}, {100, "Right Home", 0, 0},
+      {100, "Right", 0, 20},
+      {100, "Right Right Left", 0, 20},
+      {100, "Left", 0, 0},
+      {100, "Right End", 77, 0},
+      {100, "Right PgDn", 23, 20},
+      {100, "Right Home", 0, 0},
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(NumberedLines(c.lines), c.keys);
@@ -97,8 +114,8 @@ TEST(Movement, UpBringsInALineInTheColourOfTheLastLineDrawn) {
 TEST(Movement, OneLineMoveCostsOneScrollAndOneLine) {
   struct Move {
     const char* keys;
-    int counted_read;   // the move runs after this key read and before the next
-    int line_length;    // of the line it brings in
+    int counted_read;  // the move runs after this key read and before the next
+    int line_length;   // of the line it brings in
   };
   // Down from 0 brings in "Line 23"; Up from 1 brings back "Line 0".
   for (const Move& move : {Move{"Down", 1, 7}, Move{"Down Up", 2, 6}}) {

@@ -39,7 +39,7 @@ class Pc {
   void Teletype(uint8_t character);                                                  // 0Eh
 
   // INT 16h.
-  Key ReadKey();                  // 00h: waits
+  Key ReadKey();                   // 00h: waits
   std::optional<Key> KeyStatus();  // 01h: the waiting key, left in the buffer
 
   // INT 1Ah 00h.
@@ -54,12 +54,12 @@ class Pc {
   }
 
   // INT 21h, with addresses in the program's segment.
-  void DisplayString(uint16_t offset);                               // 09h: '$'-terminated
-  std::optional<uint16_t> CreateFile(uint16_t name_offset);           // 3Ch, attributes 0
+  void DisplayString(uint16_t offset);                                     // 09h: '$'-terminated
+  std::optional<uint16_t> CreateFile(uint16_t name_offset);                // 3Ch, attributes 0
   std::optional<uint16_t> OpenFile(uint16_t name_offset, uint8_t access);  // 3Dh
-  void WriteHandle(uint16_t handle, uint16_t offset, uint16_t count);  // 40h; result not read
-  void CloseHandle(uint16_t handle);                                  // 3Eh
-  void ResizeMemory(uint16_t segment, uint16_t paragraphs);           // 4Ah; result not read
+  void WriteHandle(uint16_t handle, uint16_t offset, uint16_t count);      // 40h; result not read
+  void CloseHandle(uint16_t handle);                                       // 3Eh
+  void ResizeMemory(uint16_t segment, uint16_t paragraphs);                // 4Ah; result not read
   // 4Bh 00h: runs the program named by the zero-terminated path at path_segment:path_offset with
   // the parameter block at block_offset. Returns when the child has ended. The result is not read.
   void Execute(uint16_t path_segment, uint16_t path_offset, uint16_t block_offset);

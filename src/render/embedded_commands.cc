@@ -146,14 +146,15 @@ CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) 
     SkipBracedArgument(segment_, position);
     return CommandOutcome::kLineGoesOn;
   }
-  const uint16_t length = CopyBracedArgument(segment_, position, image::kSearchField + 1,
-                                             image::kSearchFieldLength);
+  const uint16_t length =
+      CopyBracedArgument(segment_, position, image::kSearchField + 1, image::kSearchFieldLength);
   // One zero byte ends the text (for 63 characters it is the field's terminator).
   segment_.SetByte(static_cast<uint16_t>(image::kSearchField + 1 + length), 0);
   const int16_t view_top = segment_.TopLine();
   segment_.SetTopLine(static_cast<int16_t>(view_top + 1));
   if (length > 0) {
-    if (const std::optional<int16_t> found = search_.FindText(segment_.TopLine(), static_cast<int16_t>(segment_.LeftOffset() + 1))) {
+    if (const std::optional<int16_t> found =
+            search_.FindText(segment_.TopLine(), static_cast<int16_t>(segment_.LeftOffset() + 1))) {
       // The text found where the view already stands (in practice: the command's own argument on
       // the top row) would restart the very screen being drawn, for ever.
       if (*found == view_top && segment_.LeftOffset() == 0) {

@@ -166,8 +166,8 @@ TEST(EmbeddedCommands, EmptySearchMovesDownOneLinePerRedraw) {
 
 TEST(EmbeddedCommands, SearchTakesTheFirst63Characters) {
   const std::string text63 = std::string(62, 'q') + "r";
-  std::string document = "~/{" + text63 + "STOP}\n" + NumberedLines(30) + text63 + " here\n" +
-                         NumberedLines(30);
+  std::string document =
+      "~/{" + text63 + "STOP}\n" + NumberedLines(30) + text63 + " here\n" + NumberedLines(30);
   const testing::Played played = PlayText(document, "");
   ASSERT_TRUE(played.ok()) << played.error;
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), text63 + " here");
@@ -204,8 +204,8 @@ TEST(EmbeddedCommands, ScrollUpReadWhileScrollingDown) {
 }
 
 TEST(EmbeddedCommands, RunsACommandThenGoesToTheTop) {
-  std::string document = NumberedLines(40) + "~/X{echo hello from the command}\n" +
-                         NumberedLines(10, "More ");
+  std::string document =
+      NumberedLines(40) + "~/X{echo hello from the command}\n" + NumberedLines(10, "More ");
   const testing::Played played = PlayText(document, "PgDn dump Space");
   ASSERT_TRUE(played.ok()) << played.error;
   EXPECT_EQ(TrimmedRow(played.screen(0), 0), "hello from the command");
@@ -227,7 +227,7 @@ TEST(EmbeddedCommands, RestartsThatComeBackToTheSameViewEnd) {
   const Case cases[] = {
       {"U at the top", LinesWith(60, 3, "~/U"), 0},
       {"D when the document fits", LinesWith(10, 3, "~/D"), 0},
-      {"D on the last page", LinesWith(30, 29, "~/D") , 0},
+      {"D on the last page", LinesWith(30, 29, "~/D"), 0},
       {"T at the top", LinesWith(60, 3, "~/T"), 0},
       {"search found in its own line", LinesWith(60, 0, "~/{needle}"), 0},
       {"X on the first page", LinesWith(60, 3, "~/X{echo x}"), 0},

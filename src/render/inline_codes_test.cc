@@ -34,7 +34,11 @@ TEST(InlineCodes, DrawAsTheReaderExpects) {
   const std::string eighty = Repeat('a', 80);
   const std::vector<Case> cases = {
       {"escaped tilde then a colour code", "~~~1Fx\n", "", 1, "~x", {{0, 0x1F}, {1, 0x1F}}},
-      {"colour code takes no column", "0123456789~1Ex\n", "", 1, "0123456789x",
+      {"colour code takes no column",
+       "0123456789~1Ex\n",
+       "",
+       1,
+       "0123456789x",
        {{9, 0x1F}, {10, 0x1E}}},
       {"lone hex digit drops only the tilde", "~1x\n", "", 1, "1x", {{0, 0x1F}}},
       {"tilde before a byte that starts no code", "~G~:~\x90!\n", "", 1, "~G~:~\x90!", {}},
@@ -45,17 +49,32 @@ TEST(InlineCodes, DrawAsTheReaderExpects) {
       {"label named by a tilde", "~#~1F\n", "", 1, "1F", {}},
       {"literal brace then colour", "~{~41x\n", "", 1, "{x", {{0, 0x1F}, {1, 0x41}}},
       {"lower-case hex digits", "~ffx~FFy\n", "", 1, "xy", {{0, 0xFF}, {1, 0xFF}}},
-      {"black on black still takes columns", "~00abc~1Fd\n", "", 1, "abcd",
-       {{0, 0x00}, {3, 0x1F}}},
+      {"black on black still takes columns", "~00abc~1Fd\n", "", 1, "abcd", {{0, 0x00}, {3, 0x1F}}},
       {"colour carries to the next line", "~4Fx\ny\n", "", 2, "y", {{0, 0x4F}}},
-      {"code after the 80th column is not read", eighty + "~4Fz\nnext\n", "", 2, "next",
+      {"code after the 80th column is not read",
+       eighty + "~4Fz\nnext\n",
+       "",
+       2,
+       "next",
        {{0, 0x1F}}},
-      {"code brought inside by LeftOffset is read", eighty + "~4Fz\nnext\n", "Right", 1,
-       Repeat('a', 60) + "z", {{59, 0x1F}, {60, 0x4F}}},
-      {"and colours the lines after it", eighty + "~4Fz\n" + Repeat('b', 30) + "\n", "Right", 2,
-       Repeat('b', 10), {{0, 0x4F}}},
-      {"code whose tilde is skipped is broken", Repeat('x', 19) + "~4Fabc\n", "Right", 1,
-       "4Fabc", {}},
+      {"code brought inside by LeftOffset is read",
+       eighty + "~4Fz\nnext\n",
+       "Right",
+       1,
+       Repeat('a', 60) + "z",
+       {{59, 0x1F}, {60, 0x4F}}},
+      {"and colours the lines after it",
+       eighty + "~4Fz\n" + Repeat('b', 30) + "\n",
+       "Right",
+       2,
+       Repeat('b', 10),
+       {{0, 0x4F}}},
+      {"code whose tilde is skipped is broken",
+       Repeat('x', 19) + "~4Fabc\n",
+       "Right",
+       1,
+       "4Fabc",
+       {}},
       {"code wholly skipped is not shown", Repeat('x', 17) + "~4Fabc\n", "Right", 1, "abc", {}},
       {"leading colour code", "~1Efirst\nsecond\n", "", 2, "second", {{0, 0x1E}, {79, 0x1E}}},
       {"incomplete leading code", "~1!first\n", "", 1, "1!first", {{0, 0x1F}}},
@@ -85,9 +104,9 @@ TEST(InlineCodes, LeadingColourIsAppliedAtStartAndHomeOnly) {
   };
   // The 4F is read while the second page is drawn, after that page was cleared: the next clear
   // uses it, unless Home applies the leading code first.
-  for (const Expect& e : {Expect{"", 0x1E}, Expect{"PgDn", 0x1E}, Expect{"PgDn PgDn", 0x4F},
-                          Expect{"PgDn PgUp", 0x4F}, Expect{"PgDn End", 0x4F},
-                          Expect{"PgDn Home", 0x1E}}) {
+  for (const Expect& e :
+       {Expect{"", 0x1E}, Expect{"PgDn", 0x1E}, Expect{"PgDn PgDn", 0x4F},
+        Expect{"PgDn PgUp", 0x4F}, Expect{"PgDn End", 0x4F}, Expect{"PgDn Home", 0x1E}}) {
     const testing::Played played = PlayText(document, e.keys);
     ASSERT_TRUE(played.ok()) << played.error;
     // Column 79 of row 1 is never written by these short lines: it shows the clearing colour.

@@ -60,8 +60,7 @@ Played PlayImage(const std::vector<uint8_t>& image, std::string_view script,
   return played;
 }
 
-Played PlayText(std::string_view text, std::string_view script,
-                const hosts::PlayOptions& options) {
+Played PlayText(std::string_view text, std::string_view script, const hosts::PlayOptions& options) {
   return PlayImage(MakeImage(text), script, options);
 }
 

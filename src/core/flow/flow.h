@@ -19,12 +19,12 @@ enum class Step : uint8_t {
   kMainLoop,      // serve requests, else read and run one command
 
   // Steps an embedded command hands control to.
-  kGoToTop,              // LeftOffset and TopLine to 0, then the home restart
-  kLineUpThenRedraw,     // "~/U": LineUp, then the full redraw
-  kLineDownThenRedraw,   // "~/D": LineDown, then the full redraw
-  kRunCommandThenTop,    // "~/X": RunCommand at `position`, then GoToTop
-  kTextSearch,           // "~/{": TextSearch with SearchField as it stands
-  kExitViewer,           // "~/W" answered with Esc
+  kGoToTop,             // LeftOffset and TopLine to 0, then the home restart
+  kLineUpThenRedraw,    // "~/U": LineUp, then the full redraw
+  kLineDownThenRedraw,  // "~/D": LineDown, then the full redraw
+  kRunCommandThenTop,   // "~/X": RunCommand at `position`, then GoToTop
+  kTextSearch,          // "~/{": TextSearch with SearchField as it stands
+  kExitViewer,          // "~/W" answered with Esc
 };
 
 struct Next {
