@@ -97,10 +97,10 @@ AutoScroller::KeyCheck AutoScroller::CheckKeyboard(uint16_t& step_mask) {
     // Paused: nothing moves until the next key. Space resumes at the next multiple of the
     // period; any other key stops the scrolling and is left for the main loop.
     pc_.ReadKey();
-    std::optional<platform::Key> next = PollKey();
-    while (!next) {
+    std::optional<platform::Key> next;
+    do {
       next = PollKey();
-    }
+    } while (!next);
     if (next->character != kSpace) {
       return KeyCheck::kStop;
     }

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/viewer.h"
 #include "hosts/player/player.h"
-#include "image/layout.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::navigate {
@@ -92,23 +90,13 @@ Timing TimingOf(const std::string& events, const std::vector<uint32_t>& run_star
   return timing;
 }
 
-// Runs the viewer with `offset` of its segment set to `value` first, as an embedded command drawn
-// on the first screen would leave it.
-testing::Played PlayWithByte(const std::string& text, uint16_t offset, uint8_t value,
-                             std::string_view keys, const hosts::PlayOptions& options = {}) {
-  const std::vector<uint8_t> image = testing::MakeImage(text);
-  const auto entry = [=](platform::Machine& machine, platform::Registers& regs) {
-    machine.memory().Write8(regs.cs, offset, value);
-    core::RunViewer(machine, regs);
-  };
-  testing::Played played;
-  Result<std::vector<hosts::Snapshot>> result = hosts::PlayProgram(image, keys, options, entry);
-  if (result.ok()) {
-    played.snapshots = std::move(*result);
-  } else {
-    played.error = result.error().message;
+// kHundred with `code` at the end of line `line`.
+std::string WithCode(int line, const std::string& code) {
+  std::string text;
+  for (int k = 0; k < 100; ++k) {
+    text += "Line " + std::to_string(k) + (k == line ? code : "") + "\n";
   }
-  return played;
+  return text;
 }
 
 TEST(AutoScrollTiming, StepsFallOnMultiplesOfThePeriod) {
@@ -166,8 +154,7 @@ TEST(AutoScrollTiming, UpwardsHandsBackAtTheFirstStepDueAtTheTop) {
 
 TEST(AutoScrollTiming, AnUpwardRequestAtTheTopComesBackEveryPeriodUntilAKey) {
   CallLog log;
-  const testing::Played played =
-      PlayWithByte(kHundred, image::kAutoScrollRequest, 0xFF, "wait:20 x", log.Options());
+  const testing::Played played = testing::PlayText(WithCode(0, "~/B"), "wait:20 x", log.Options());
   ASSERT_TRUE(played.ok()) << played.error;
   const Timing timing = TimingOf(log.events, {0});
   EXPECT_TRUE(timing.steps.empty());
@@ -176,15 +163,6 @@ TEST(AutoScrollTiming, AnUpwardRequestAtTheTopComesBackEveryPeriodUntilAKey) {
   // The key cleared the request: the viewer now waits for a command without reading the clock.
   EXPECT_EQ(log.events.substr(log.events.size() - 3), "ukk");
   EXPECT_FALSE(played.last().ended);
-}
-
-// kHundred with `code` at the end of line `line`.
-std::string WithCode(int line, const std::string& code) {
-  std::string text;
-  for (int k = 0; k < 100; ++k) {
-    text += "Line " + std::to_string(k) + (k == line ? code : "") + "\n";
-  }
-  return text;
 }
 
 TEST(AutoScrollTiming, RequestsAndTakeoversOfTheLinesBroughtIn) {
@@ -231,6 +209,20 @@ TEST(AutoScrollTiming, RequestsAndTakeoversOfTheLinesBroughtIn) {
        {24},
        "Line 0",
        1},
+      {"~/B while scrolling up changes nothing",
+       WithCode(75, "~/B"),
+       "End U wait:40 x",
+       {8, 16, 24, 32, 40, 48},
+       {48},
+       "Line 71",
+       72},
+      {"~/Z while scrolling up: the top",
+       WithCode(75, "~/Z"),
+       "End U wait:40 x",
+       {8, 16},
+       {16, 16},
+       "Line 0",
+       1},
       {"~/S while scrolling up: downwards to the last page",
        WithCode(75, "~/S"),
        "End U wait:40 x",
@@ -257,29 +249,30 @@ TEST(AutoScrollTiming, RequestsAndTakeoversOfTheLinesBroughtIn) {
 TEST(AutoScrollScreen, KeysThatEndTheScrolling) {
   struct Case {
     const char* name;
-    std::optional<std::pair<uint16_t, uint8_t>> set_before;  // a byte set as the viewer starts
+    std::string text;
     const char* keys;
     const char* top_row;
     int status_row;  // not looked at once the program has ended
     bool ended = false;
   };
-  constexpr std::pair<uint16_t, uint8_t> kScrollRequest{image::kAutoScrollRequest, 1};
   const Case cases[] = {
-      {"Alt-S starts, a key stops", std::nullopt, "wait:3 Alt-S wait:16 x", "Line 3", 4},
-      {"Space, then PgDn pages on from there", std::nullopt, "wait:3 Ctrl-S wait:11 Space PgDn",
+      {"Alt-S starts, a key stops", kHundred, "wait:3 Alt-S wait:16 x", "Line 3", 4},
+      {"Space, then PgDn pages on from there", kHundred, "wait:3 Ctrl-S wait:11 Space PgDn",
        "Line 26", 27},
-      {"Esc while paused ends the program", std::nullopt, "wait:3 Ctrl-S wait:11 Space Esc",
-       "Line 3", 0, true},
-      {"Ins while paused stops, and is no command", std::nullopt, "wait:3 Ctrl-S wait:11 Space Ins",
+      {"Esc while paused ends the program", kHundred, "wait:3 Ctrl-S wait:11 Space Esc", "Line 3",
+       0, true},
+      {"Ins while paused stops, and is no command", kHundred, "wait:3 Ctrl-S wait:11 Space Ins",
        "Line 3", 4},
       // Started by a request the scrolling keeps it until a key clears it: PgDn runs once and
       // nothing scrolls after it.
-      {"a key clears the request", kScrollRequest, "wait:20 PgDn", "Line 27", 28},
+      {"a key clears the request", WithCode(0, "~/S"), "wait:20 PgDn", "Line 27", 28},
+      // The lock refuses Ctrl-S too, so the scrolling is started by the text: PgDn stops it and
+      // is then dropped, and the view stays where the scrolling left it.
+      {"KeyboardLock drops the key that stops it", WithCode(0, "~/P~/S"), "wait:20 PgDn", "Line 4",
+       5},
   };
   for (const Case& c : cases) {
-    const testing::Played played =
-        c.set_before ? PlayWithByte(kHundred, c.set_before->first, c.set_before->second, c.keys)
-                     : testing::PlayText(kHundred, c.keys);
+    const testing::Played played = testing::PlayText(c.text, c.keys);
     ASSERT_TRUE(played.ok()) << c.name << ": " << played.error;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), c.top_row) << c.name;
     EXPECT_EQ(played.last().ended, c.ended) << c.name;
@@ -289,20 +282,17 @@ TEST(AutoScrollScreen, KeysThatEndTheScrolling) {
   }
 }
 
-TEST(AutoScrollScreen, KeyboardLockDropsTheKeyThatStopsTheScrolling) {
-  // The lock refuses Ctrl-S too, so the scrolling here is started by a request, as from the text.
-  const std::vector<uint8_t> image = testing::MakeImage(kHundred);
-  const auto entry = [](platform::Machine& machine, platform::Registers& regs) {
-    machine.memory().Write8(regs.cs, image::kKeyboardLock, 1);
-    machine.memory().Write8(regs.cs, image::kAutoScrollRequest, 1);
-    core::RunViewer(machine, regs);
-  };
-  const Result<std::vector<hosts::Snapshot>> played =
-      hosts::PlayProgram(image, "wait:20 PgDn", {}, entry);
-  ASSERT_TRUE(played.ok()) << played.error().message;
-  const platform::Screen& screen = played->back().screen;
-  EXPECT_EQ(TrimmedRow(screen, 1), "Line 4");
-  EXPECT_EQ(StatusRow(screen), 5);
+TEST(AutoScrollScreen, EachLookAtTheKeyboardStartsANewRestartBudget) {
+  // 30 lines (L = 31, a budget of 54 restarts): line 0 asks for scrolling down and line 24, which
+  // the second step brings in, sends the view back to the top. The cycle repeats far beyond the
+  // budget, since the loop looks at the keyboard before each step, until a key ends it at the top.
+  std::string text = "~/S" + NumberedLines(30);
+  text.replace(text.find("Line 24") + 7, 0, "~/T");
+  const testing::Played played = testing::PlayText(text, "wait:2000 x");
+  ASSERT_TRUE(played.ok()) << played.error;
+  // Still in the cycle at the top: with the budget used up, "~/T" would have let line 24 scroll
+  // past and the scrolling would have gone on to the last page (TopLine 7).
+  EXPECT_LE(StatusRow(played.final_screen()), 2);
 }
 
 TEST(AutoScrollScreen, DownwardsOnTheLastPageWaitsWithTheRowNumberBehind) {

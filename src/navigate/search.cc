@@ -65,13 +65,7 @@ Next Search::Find() {
 Next Search::ContinueSearch() {
   // No measuring and no upper-casing: the field is compared as it stands, for SearchLength
   // characters, so after Esc at the prompt only zero bytes in the text could match.
-  const std::optional<LineMatch> match =
-      ScanPasses(segment_, static_cast<int16_t>(segment_.TopLine() + 1), 0,
-                 [&](uint16_t position) { return FindTextInLine(segment_, position); });
-  if (!match) {
-    return ShowFoundLine(std::nullopt);
-  }
-  return ShowFoundLine(static_cast<int16_t>(match->line));
+  return ShowFoundLine(ScanForText(static_cast<int16_t>(segment_.TopLine() + 1), 0));
 }
 
 Next Search::GotoLine() {
@@ -99,6 +93,10 @@ std::optional<int16_t> Search::FindText(int16_t first_line, int16_t start_byte) 
   for (uint8_t k = 0; k < length; ++k) {
     field.SetSlot(k, FoldCase(field.Slot(k)));
   }
+  return ScanForText(first_line, start_byte);
+}
+
+std::optional<int16_t> Search::ScanForText(int16_t first_line, int16_t start_byte) {
   const std::optional<LineMatch> match =
       ScanPasses(segment_, first_line, static_cast<uint16_t>(start_byte),
                  [&](uint16_t position) { return FindTextInLine(segment_, position); });

@@ -40,6 +40,9 @@ class Search {
   // Writes a prompt of the image on row 24 through the teletype, sets the cursor on the cell of
   // the field's slot 0 and edits the field: true for Enter with a non-empty entry.
   bool Ask(uint16_t prompt, uint16_t field, uint8_t field_column);
+  // The three passes with the text scanner, SearchField and SearchLength as they stand: the line
+  // found, or nullopt.
+  std::optional<int16_t> ScanForText(int16_t first_line, int16_t start_byte);
   // The byte LeftOffset + 1, where the label jump and the text search begin in the top line.
   int16_t ByteAfterLeftOffset() const { return static_cast<int16_t>(segment_.LeftOffset() + 1); }
   // A line found by a text search goes to the top of the screen at the left edge.

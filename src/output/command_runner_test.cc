@@ -1,5 +1,5 @@
 // RunCommand over a machine with a loaded document image: the command tail, the parameter block,
-// the screen around the command, and the cases that run nothing.
+// the screen around the command, the cases that run nothing, and the key after the message.
 #include "output/command_runner.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/viewer.h"
-#include "hosts/player/player.h"
 #include "image/layout.h"
 #include "platform/loader.h"
 #include "platform/test_support.h"
@@ -193,30 +191,24 @@ TEST(CommandRunner, WithoutABraceNothingHappensButTheMemoryCut) {
   EXPECT_EQ(rig.machine().program_block().paragraphs, (rig.segment().ImageEnd() + 15) / 16);
 }
 
-// Through the player, with a real command on the host, and the viewer started after it as the
-// command of the text hands over to the top of the document.
+// Through the player, with a real command on the host: the text's X hands over to the top of the
+// document once the key after the message has been taken.
 TEST(CommandRunner, TheContinueKeyDoesNotReachTheViewer) {
-  const std::string text = "X{echo hello}\n" + testing::NumberedLines(40);
-  const std::vector<uint8_t> image = testing::MakeImage(text);
-  const auto entry = [&](platform::Machine& machine, platform::Registers& regs) {
-    platform::Pc pc(machine, regs.cs);
-    CommandRunner runner(pc, image::ProgramSegment(machine.memory().Segment(regs.cs)));
-    runner.RunCommand(static_cast<uint16_t>(image::kTextStart + 1));
-    core::RunViewer(machine, regs);
-  };
-  const Result<std::vector<hosts::Snapshot>> played =
-      hosts::PlayProgram(image, "dump PgDn", {}, entry);
-  ASSERT_TRUE(played.ok()) << played.error().message;
-  ASSERT_EQ(played->size(), 2u);
-  const platform::Screen& waiting = played->front().screen;
+  const testing::Played played =
+      testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn");
+  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_EQ(played.snapshots.size(), 2u);
+  const platform::Screen& waiting = played.screen(0);
   EXPECT_EQ(TrimmedRow(waiting, 0), "hello");
   // The command's own line end leaves the cursor on row 1; the message's CR LF goes one further.
   EXPECT_EQ(TrimmedRow(waiting, 1), "");
   EXPECT_EQ(TrimmedRow(waiting, 2), kContinue);
-  // PgDn only continued: the viewer shows its first page.
-  const platform::Screen& after = played->back().screen;
+  // PgDn only continued: the viewer shows its first page, title bar and status line included.
+  const platform::Screen& after = played.final_screen();
+  EXPECT_EQ(TrimmedRow(after, 0), std::string(38, ' ') + "Test");
   EXPECT_EQ(TrimmedRow(after, 2), "Line 0");
   EXPECT_EQ(testing::StatusRow(after), 1);
+  EXPECT_FALSE(played.last().ended);
 }
 
 }  // namespace
