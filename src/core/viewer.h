@@ -7,8 +7,8 @@
 namespace docshow::core {
 
 // The image's entry point, called with the registers DOS starts the program with (CS = DS = ES =
-// the PSP segment, IP = 0100h). Runs StartUp and the viewer until the program ends through DOS;
-// should StartUp ever come back, ends the program with exit code 0 as the entry stub does.
-void RunViewer(platform::Machine& machine, platform::Registers& entry);
+// the PSP segment, IP = 0100h). Runs StartUp and the viewer until the program ends through DOS
+// (Machine's ProgramEnded); it never returns.
+[[noreturn]] void RunViewer(platform::Machine& machine, platform::Registers& entry);
 
 }  // namespace docshow::core

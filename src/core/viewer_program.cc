@@ -167,8 +167,6 @@ void ViewerProgram::ExitViewer() {
 }
 
 void RunViewer(platform::Machine& machine, platform::Registers& entry) {
-  // The entry stub: the stack moves into StackArea, StartUp runs and never comes back; should it,
-  // the program ends with exit code 0.
   ViewerProgram program(machine, entry.cs);
   program.StartUp();
 }

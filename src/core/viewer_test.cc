@@ -73,7 +73,7 @@ TEST(ViewerOutputSwitch, BothPathsDrawTheSameCells) {
   };
   // Each case redraws after the switch (PgDn), so the other path draws the whole screen.
   for (const Case& c : {Case{"PgDn", 3}, Case{"S PgDn", 3}, Case{"s PgDn", 3}, Case{"S s PgDn", 3},
-                        Case{"PgDn", 7}, Case{"S PgDn", 7}}) {
+                        Case{"PgDn", 7}, Case{"S PgDn", 7}, Case{"PgDn", 2}, Case{"S PgDn", 2}}) {
     hosts::PlayOptions options;
     options.video_mode = static_cast<uint8_t>(c.mode);
     const testing::Played reference = PlayText(kForty, "PgDn", options);
@@ -82,6 +82,23 @@ TEST(ViewerOutputSwitch, BothPathsDrawTheSameCells) {
     EXPECT_EQ(played.final_screen().cells, reference.final_screen().cells)
         << c.keys << " in mode " << c.mode;
   }
+}
+
+TEST(ViewerOutputSwitch, TheSwitchRunsNoCommandAndDrawsNothing) {
+  // Between the key read that takes the S and the next one, nothing reaches the screen.
+  int reads = 0, video_calls_after_s = 0;
+  hosts::PlayOptions options;
+  options.trace = [&](uint8_t vector, const platform::Registers& regs) {
+    if (vector == 0x16 && regs.ah() == 0x00) {
+      ++reads;
+    } else if (vector == 0x10 && reads == 1) {
+      ++video_calls_after_s;
+    }
+  };
+  const testing::Played played = PlayText(kForty, "S dump", options);
+  ASSERT_TRUE(played.ok()) << played.error;
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(video_calls_after_s, 0);
 }
 
 TEST(ViewerOutputSwitch, DirectOutputLeavesTheCursorOnTheLastTextRow) {
@@ -110,6 +127,7 @@ TEST(ViewerVideoMode, RefusesModesOtherThanTwoThreeAndSeven) {
       return s;
     }();
     EXPECT_NE(all.find("Wrong video mode, cannot display text"), std::string::npos) << all;
+    EXPECT_EQ(played.last().beeps, 1) << "mode " << mode;
     EXPECT_EQ(all.find("Line 0"), std::string::npos) << "nothing is drawn in mode " << mode;
   }
   for (int mode : {2, 3, 7}) {
@@ -157,12 +175,28 @@ TEST(ViewerKeys, KeypadAndModifiedKeysCountByScanCode) {
   for (const Case& c :
        {Case{"Kp3", "PgDn"}, Case{"Kp3 Kp9", "PgDn PgUp"}, Case{"Kp2", "Down"}, Case{"Kp1", "End"},
         Case{"End Kp7", "Home"}, Case{"Kp6", "Right"}, Case{"Right Kp4", "Left"},
-        Case{"Shift-Down", "Down"}, Case{"Shift-PgDn", "PgDn"}}) {
+        Case{"Shift-Down", "Down"}, Case{"Shift-PgDn", "PgDn"}, Case{"t", "T"}, Case{"Ctrl-T", "T"},
+        Case{"Alt-T", "T"}, Case{"Alt-S wait:20", "Ctrl-S wait:20"},
+        Case{"End u wait:20", "End U wait:20"}, Case{"End Ctrl-U wait:20", "End U wait:20"},
+        Case{"End Alt-U wait:20", "End U wait:20"}}) {
     const testing::Played expected = PlayText(NumberedLines(100), c.same_as);
     const testing::Played played = PlayText(NumberedLines(100), c.keys);
     ASSERT_TRUE(played.ok()) << c.keys << ": " << played.error;
     EXPECT_EQ(played.final_screen().cells, expected.final_screen().cells) << c.keys;
   }
+}
+
+TEST(ViewerKeys, EveryCommandKeyButUpClearsHiddenText) {
+  // Line 23 hides what follows it, so the screen that Down brings it onto ends with the text
+  // hidden. Up keeps it hidden and brings line 0 in unseen; another Down clears it first.
+  std::string document = NumberedLines(23) + "Line 23~/O\n" + NumberedLines(20, "More ");
+  const testing::Played up = PlayText(document, "Down Up");
+  ASSERT_TRUE(up.ok()) << up.error;
+  EXPECT_EQ(TrimmedRow(up.final_screen(), 1), "");
+  EXPECT_EQ(TrimmedRow(up.final_screen(), 2), "Line 1");
+  const testing::Played down = PlayText(document, "Down Down");
+  ASSERT_TRUE(down.ok()) << down.error;
+  EXPECT_EQ(TrimmedRow(down.final_screen(), 23), "More 0");
 }
 
 }  // namespace

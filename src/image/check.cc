@@ -201,7 +201,7 @@ Status CheckLines(std::span<const uint8_t> file, const ImageInfo& info) {
   for (uint32_t k = 0; k + 1 < info.line_table_count; ++k) {
     const uint32_t start = entry(k);
     const uint32_t end = entry(k + 1);
-    const std::string line = "line " + std::to_string(k + 1);
+    const auto line = [k] { return "line " + std::to_string(k + 1); };
     if (end <= start) {
       return Error{"LineTable entry " + std::to_string(k + 1) + " (" + Hex(end) +
                    ") does not rise above entry " + std::to_string(k) + " (" + Hex(start) + ")"};
@@ -211,12 +211,12 @@ Status CheckLines(std::span<const uint8_t> file, const ImageInfo& info) {
                    ") lies past the end of the text (" + Hex(text_end) + ")"};
     }
     if (end - start < 2 || image.Byte(end - 2) != kCr || image.Byte(end - 1) != kLf) {
-      return Error{line + " (" + Hex(start) + "-" + Hex(end - 1) + ") does not end with CR LF"};
+      return Error{line() + " (" + Hex(start) + "-" + Hex(end - 1) + ") does not end with CR LF"};
     }
     for (uint32_t offset = start; offset < end - 2; ++offset) {
       const uint8_t byte = image.Byte(offset);
       if (byte == kCr || byte == kLf) {
-        return Error{line + " holds " + (byte == kCr ? "a CR" : "an LF") + " at " + Hex(offset) +
+        return Error{line() + " holds " + (byte == kCr ? "a CR" : "an LF") + " at " + Hex(offset) +
                      ", before its end"};
       }
     }

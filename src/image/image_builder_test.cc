@@ -253,7 +253,7 @@ TEST(FixedPart, CodeGoesIntoItsRegionsAndNowhereElse) {
   }
   Result<std::vector<uint8_t>> image = BuildImage(Bytes("x\r\n"), Bytes("T"), TestBanner(), code);
   ASSERT_TRUE(image.ok()) << image.error().message;
-  const std::vector<uint8_t> placeholder_image = MakeImage("x\r\n", "T");
+  const std::vector<uint8_t> built_in_image = MakeImage("x\r\n", "T");
 
   const struct {
     uint32_t start, size;
@@ -271,10 +271,10 @@ TEST(FixedPart, CodeGoesIntoItsRegionsAndNowhereElse) {
       ASSERT_EQ(SegmentByte(*image, offset), expected) << std::hex << offset;
     }
   }
-  ASSERT_EQ(image->size(), placeholder_image.size());
+  ASSERT_EQ(image->size(), built_in_image.size());
   for (uint32_t offset = 0xC0; offset < image->size() + 0xC0; ++offset) {
     if (offset >= 0x1768 || !is_code[offset]) {
-      ASSERT_EQ(SegmentByte(*image, offset), SegmentByte(placeholder_image, offset))
+      ASSERT_EQ(SegmentByte(*image, offset), SegmentByte(built_in_image, offset))
           << "not code, yet changed with the code: " << std::hex << offset;
     }
   }

@@ -13,22 +13,23 @@ constexpr uint8_t kLf = 0x0A;
 
 Result<std::vector<uint16_t>> BuildLineTable(std::span<const uint8_t> text) {
   std::vector<uint32_t> starts{0};
+  // The line being read, counted from 1 as messages count lines.
+  const auto line = [&starts] { return "line " + std::to_string(starts.size()); };
   for (size_t i = 0; i < text.size(); ++i) {
-    const std::string line = "line " + std::to_string(starts.size());
     if (text[i] == kLf) {
-      return Error{line + " holds an LF without a CR before it"};
+      return Error{line() + " holds an LF without a CR before it"};
     }
     if (text[i] != kCr) {
       continue;
     }
     if (i + 1 == text.size() || text[i + 1] != kLf) {
-      return Error{line + " holds a CR without an LF after it"};
+      return Error{line() + " holds a CR without an LF after it"};
     }
     ++i;
     starts.push_back(static_cast<uint32_t>(i + 1));
   }
   if (starts.back() != text.size()) {
-    return Error{"line " + std::to_string(starts.size()) + ", the last, does not end with CR LF"};
+    return Error{line() + ", the last, does not end with CR LF"};
   }
   const uint64_t needed = text.size() + 2 * starts.size();
   if (needed > kMaxTextAndTable) {

@@ -33,7 +33,7 @@ Next Movement::Home() { return GoToTop(); }
 
 Next Movement::End() {
   segment_.SetLeftOffset(0);
-  segment_.SetTopLine(Add(Entries(), -24));
+  segment_.SetTopLine(LastPageTop());
   ClampTopLine();
   return {Step::kFullRedraw};
 }
@@ -79,7 +79,7 @@ Next Movement::GoToTop() {
 bool Movement::CanLineUp() const { return segment_.TopLine() > 0; }
 
 bool Movement::CanLineDown() const {
-  return !(Entries() <= 23 || segment_.TopLine() >= Add(Entries(), -24));
+  return !(ShorterThanAPage() || segment_.TopLine() >= LastPageTop());
 }
 
 screen::Takeover Movement::LineUp() {
@@ -97,8 +97,9 @@ screen::Takeover Movement::LineDown() {
   }
   segment_.SetTopLine(Add(segment_.TopLine(), 1));
   screen_.ScrollTextAreaUp();
-  return screen_.DrawDocumentLine(static_cast<uint16_t>(Add(segment_.TopLine(), 22)),
-                                  screen::kLastTextRow);
+  // The line that now belongs on the bottom row; at most L - 2, a document line.
+  const int16_t bottom_line = Add(segment_.TopLine(), screen::kTextRows - 1);
+  return screen_.DrawDocumentLine(static_cast<uint16_t>(bottom_line), screen::kLastTextRow);
 }
 
 void Movement::ClampTopLine() {
@@ -106,12 +107,12 @@ void Movement::ClampTopLine() {
     segment_.SetTopLine(0);
     return;
   }
-  if (Entries() <= 23) {
+  if (ShorterThanAPage()) {
     segment_.SetTopLine(0);
     return;
   }
-  if (segment_.TopLine() > Add(Entries(), -24)) {
-    segment_.SetTopLine(Add(Entries(), -24));
+  if (segment_.TopLine() > LastPageTop()) {
+    segment_.SetTopLine(LastPageTop());
   }
 }
 

@@ -46,6 +46,11 @@ class Movement {
  private:
   // L, the LineTableCount, as the signed number the comparisons use.
   int16_t Entries() const { return static_cast<int16_t>(segment_.LineTableCount()); }
+  // Whether the document (L - 1 lines) has fewer lines than the text area has rows, so that the
+  // last-page top below is negative.
+  bool ShorterThanAPage() const { return Entries() <= screen::kTextRows; }
+  // The TopLine at which the last document line, L - 2, stands on row 23: L - 24.
+  int16_t LastPageTop() const { return static_cast<int16_t>(Entries() - (screen::kTextRows + 1)); }
 
   image::ProgramSegment segment_;
   screen::Screen& screen_;

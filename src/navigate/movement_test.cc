@@ -21,6 +21,7 @@ struct Case {
   const char* keys;
   int top_line;
   int left_offset = 0;
+  const char* row1 = nullptr;  // what row 1 then shows, where it matters
 };
 
 TEST(Movement, KeysLeaveTheViewWhereExpected) {
@@ -51,6 +52,12 @@ TEST(Movement, KeysLeaveTheViewWhereExpected) {
       {100, "Right End", 77, 0},
       {100, "Right PgDn", 23, 20},
       {100, "Right Home", 0, 0},
+      // Goto line leaves TopLine 95, beyond the last page, and each command works from there.
+      {100, "N \"96\" Enter Down", 95, 0, "Line 95"},
+      {100, "N \"96\" Enter PgDn", 77, 0, "Line 77"},
+      {100, "N \"96\" Enter Up", 94, 0, "Line 94"},
+      {100, "N \"96\" Enter PgUp", 72, 0, "Line 72"},
+      {100, "N \"96\" Enter End", 77, 0, "Line 77"},
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(NumberedLines(c.lines), c.keys);
@@ -58,6 +65,27 @@ TEST(Movement, KeysLeaveTheViewWhereExpected) {
     EXPECT_EQ(StatusRow(played.final_screen()) - 1, c.top_line) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(StatusCol(played.final_screen()) - 1, c.left_offset)
         << c.lines << " lines, " << c.keys;
+    if (c.row1 != nullptr) {
+      EXPECT_EQ(TrimmedRow(played.final_screen(), 1), c.row1) << c.lines << " lines, " << c.keys;
+    }
+  }
+}
+
+TEST(Movement, SidewaysStepsKeepTheRemainderThatAJumpLeft) {
+  // F1 leaves LeftOffset 7 (the label's tilde), F2 leaves 1500, beyond Right's limit.
+  const std::string document = "abcdefg~#1 label\n" + std::string(1500, 'y') + "~#2z\n";
+  const struct {
+    const char* keys;
+    int left_offset;
+  } cases[] = {
+      {"F1", 7},      {"F1 Right", 27},   {"F1 Right Right Left", 27},
+      {"F1 Left", 0}, {"F2 Right", 1020}, {"F2 Left", 1480},
+  };
+  for (const auto& c : cases) {
+    const testing::Played played = PlayText(document, c.keys);
+    ASSERT_TRUE(played.ok()) << c.keys << ": " << played.error;
+    // Col has three places: 1021 shows as 021, 1481 as 481.
+    EXPECT_EQ(StatusCol(played.final_screen()), (c.left_offset + 1) % 1000) << c.keys;
   }
 }
 
@@ -110,17 +138,27 @@ TEST(Movement, UpBringsInALineInTheColourOfTheLastLineDrawn) {
   EXPECT_EQ(AttributeAt(played.final_screen(), 2, 0), 0x1F);  // line 1 kept from the first page
 }
 
-// What a one-line move sends to the PC: one scroll of rows 1-23, the new line, one status line.
-TEST(Movement, OneLineMoveCostsOneScrollAndOneLine) {
+// What a move sends to the PC between two key reads. A one-line move: one scroll of rows 1-23,
+// the new line, the title bar untouched, one status line. Up and PgUp at the top: nothing at all.
+// Down on the last page: the status line alone. Left at offset 0: the whole screen.
+TEST(Movement, WhatAMoveSendsToThePc) {
   struct Move {
     const char* keys;
-    int counted_read;  // the move runs after this key read and before the next
-    int line_length;   // of the line it brings in
+    int counted_read;    // the move runs after this key read and before the next
+    const char* scroll;  // its scroll or blanking of rows 1-23: function and line count
+    int text_writes;     // characters written on rows 1-23; -1: not counted
+    bool title_drawn;
+    int status_lines;
   };
-  // Down from 0 brings in "Line 23"; Up from 1 brings back "Line 0".
-  for (const Move& move : {Move{"Down", 1, 7}, Move{"Down Up", 2, 6}}) {
-    int reads = 0, scrolls = 0, text_area_scrolls = 0, writes = 0, title_cursor = 0,
-        status_cursor = 0;
+  const Move moves[] = {
+      {"Down", 1, "06 1", 7, false, 1},     // brings in "Line 23"
+      {"Down Up", 2, "07 1", 6, false, 1},  // brings back "Line 0"
+      {"Up", 1, "", 0, false, 0},          {"PgUp", 1, "", 0, false, 0},
+      {"End Down", 2, "", 0, false, 1},    {"Left", 1, "07 0", -1, true, 1},
+  };
+  for (const Move& move : moves) {
+    int reads = 0, text_writes = 0, title_writes = 0, status_writes = 0, row = 0;
+    std::string scrolls;
     hosts::PlayOptions options;
     options.trace = [&](uint8_t vector, const platform::Registers& regs) {
       if (vector == 0x16 && regs.ah() == 0x00) {
@@ -130,23 +168,32 @@ TEST(Movement, OneLineMoveCostsOneScrollAndOneLine) {
       if (reads != move.counted_read || vector != 0x10) {
         return;
       }
-      if (regs.ah() == 0x06 || regs.ah() == 0x07) {
-        ++scrolls;
-        text_area_scrolls += regs.cx == 0x0100 && regs.dx == 0x174F && regs.al() == 1;
-      } else if (regs.ah() == 0x09) {
-        ++writes;
-      } else if (regs.ah() == 0x02) {
-        title_cursor += regs.dh() == 0;
-        status_cursor += regs.dh() == 24;
+      switch (regs.ah()) {
+        case 0x02:
+          row = regs.dh();
+          break;
+        case 0x06:
+        case 0x07:
+          EXPECT_EQ(regs.cx, 0x0100) << move.keys;  // rows 1-23, columns 0-79
+          EXPECT_EQ(regs.dx, 0x174F) << move.keys;
+          scrolls += (scrolls.empty() ? "" : ", ") +
+                     std::string(regs.ah() == 0x06 ? "06 " : "07 ") + std::to_string(regs.al());
+          break;
+        case 0x09:
+          (row == 0 ? title_writes : row == 24 ? status_writes : text_writes) += regs.cx;
+          break;
+        default:
+          ADD_FAILURE() << move.keys << ": INT 10h function " << int{regs.ah()};
       }
     };
     const testing::Played played = PlayText(NumberedLines(100), move.keys, options);
     ASSERT_TRUE(played.ok()) << played.error;
-    EXPECT_EQ(scrolls, 1) << move.keys;
-    EXPECT_EQ(text_area_scrolls, 1) << move.keys;
-    EXPECT_EQ(writes, move.line_length + 80) << move.keys;
-    EXPECT_EQ(title_cursor, 0) << move.keys;
-    EXPECT_EQ(status_cursor, 80) << move.keys;
+    EXPECT_EQ(scrolls, move.scroll) << move.keys;
+    if (move.text_writes >= 0) {
+      EXPECT_EQ(text_writes, move.text_writes) << move.keys;
+    }
+    EXPECT_EQ(title_writes, move.title_drawn ? 80 : 0) << move.keys;
+    EXPECT_EQ(status_writes, 80 * move.status_lines) << move.keys;
   }
 }
 

@@ -236,7 +236,7 @@ std::optional<int> HostFileSystem::OpenDevice(const std::string& device) {
   return Add(OpenFile::Kind::kAppend, fd);
 }
 
-std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
+std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flags) {
   const std::string device = DeviceOf(dos_name);
   if (!device.empty()) {
     return OpenDevice(device);
@@ -245,11 +245,15 @@ std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
   if (!path) {
     return std::nullopt;
   }
-  const std::optional<int> fd = OpenRegularFile(*path, O_RDWR | O_CREAT | O_TRUNC);
+  const std::optional<int> fd = OpenRegularFile(*path, flags);
   if (!fd) {
     return std::nullopt;
   }
   return Add(OpenFile::Kind::kFile, *fd);
+}
+
+std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
+  return OpenNamed(dos_name, O_RDWR | O_CREAT | O_TRUNC);
 }
 
 std::optional<int> HostFileSystem::Open(std::string_view dos_name, uint8_t access) {
@@ -257,19 +261,7 @@ std::optional<int> HostFileSystem::Open(std::string_view dos_name, uint8_t acces
   if (access > 2) {
     return std::nullopt;
   }
-  const std::string device = DeviceOf(dos_name);
-  if (!device.empty()) {
-    return OpenDevice(device);
-  }
-  const std::optional<std::filesystem::path> path = HostPath(dos_name);
-  if (!path) {
-    return std::nullopt;
-  }
-  const std::optional<int> fd = OpenRegularFile(*path, kFlags[access]);
-  if (!fd) {
-    return std::nullopt;
-  }
-  return Add(OpenFile::Kind::kFile, *fd);
+  return OpenNamed(dos_name, kFlags[access]);
 }
 
 std::optional<uint16_t> HostFileSystem::Write(int handle, std::span<const uint8_t> bytes) {

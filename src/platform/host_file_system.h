@@ -49,6 +49,8 @@ class HostFileSystem : public FileSystem {
   // The device a name stands for: "NUL", "LPT1", "LPT2", "" for none, "-" for one not there.
   static std::string DeviceOf(std::string_view dos_name);
   std::optional<int> OpenDevice(const std::string& device);
+  // The device a name stands for, else the file, opened with open(2)'s `flags`.
+  std::optional<int> OpenNamed(std::string_view dos_name, int flags);
   int Add(OpenFile::Kind kind, int fd = -1, std::string command = {});
 
   std::filesystem::path base_folder_;

@@ -5,6 +5,22 @@ namespace {
 
 uint16_t Pack(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
+// Creating (3Ch) and opening (3Dh) a file: the handle in AX, or nothing when DOS sets the carry.
+std::optional<uint16_t> HandleOf(const Registers& r) {
+  if (r.carry) {
+    return std::nullopt;
+  }
+  return r.ax;
+}
+
+// Scrolling up (06h) and down (07h) take the same registers.
+void LoadScroll(Registers& r, uint8_t function, uint8_t lines, Window window, uint8_t fill) {
+  r.ax = Pack(function, lines);
+  r.set_bh(fill);
+  r.cx = Pack(window.top, window.left);
+  r.dx = Pack(window.bottom, window.right);
+}
+
 }  // namespace
 
 Registers Pc::Regs() const {
@@ -42,19 +58,13 @@ CursorPosition Pc::ReadCursor() {
 
 void Pc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
   Registers r = Regs();
-  r.ax = Pack(0x06, lines);
-  r.set_bh(fill);
-  r.cx = Pack(window.top, window.left);
-  r.dx = Pack(window.bottom, window.right);
+  LoadScroll(r, 0x06, lines, window, fill);
   Call(0x10, r);
 }
 
 void Pc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
   Registers r = Regs();
-  r.ax = Pack(0x07, lines);
-  r.set_bh(fill);
-  r.cx = Pack(window.top, window.left);
-  r.dx = Pack(window.bottom, window.right);
+  LoadScroll(r, 0x07, lines, window, fill);
   Call(0x10, r);
 }
 
@@ -109,22 +119,14 @@ std::optional<uint16_t> Pc::CreateFile(uint16_t name_offset) {
   r.set_ah(0x3C);
   r.cx = 0;
   r.dx = name_offset;
-  r = Call(0x21, r);
-  if (r.carry) {
-    return std::nullopt;
-  }
-  return r.ax;
+  return HandleOf(Call(0x21, r));
 }
 
 std::optional<uint16_t> Pc::OpenFile(uint16_t name_offset, uint8_t access) {
   Registers r = Regs();
   r.ax = Pack(0x3D, access);
   r.dx = name_offset;
-  r = Call(0x21, r);
-  if (r.carry) {
-    return std::nullopt;
-  }
-  return r.ax;
+  return HandleOf(Call(0x21, r));
 }
 
 void Pc::WriteHandle(uint16_t handle, uint16_t offset, uint16_t count) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/row_cases.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::render {
@@ -12,27 +13,13 @@ namespace {
 
 using testing::AttributeAt;
 using testing::PlayText;
-using testing::TrimmedRow;
-
-struct Cell {
-  int column;
-  uint8_t attribute;
-};
-
-struct Case {
-  const char* name;
-  std::string document;
-  const char* keys;
-  int row;                  // screen row checked
-  std::string shown;        // that row, trailing blanks removed
-  std::vector<Cell> cells;  // attributes of some of its cells
-};
+using testing::RowCase;
 
 std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 TEST(InlineCodes, DrawAsTheReaderExpects) {
   const std::string eighty = Repeat('a', 80);
-  const std::vector<Case> cases = {
+  const std::vector<RowCase> cases = {
       {"escaped tilde then a colour code", "~~~1Fx\n", "", 1, "~x", {{0, 0x1F}, {1, 0x1F}}},
       {"colour code takes no column",
        "0123456789~1Ex\n",
@@ -57,6 +44,12 @@ TEST(InlineCodes, DrawAsTheReaderExpects) {
        2,
        "next",
        {{0, 0x1F}}},
+      {"code at the 80th column is read whole",
+       Repeat('a', 79) + "~4Fzq\n",
+       "",
+       1,
+       Repeat('a', 79) + "z",
+       {{78, 0x1F}, {79, 0x4F}}},
       {"code brought inside by LeftOffset is read",
        eighty + "~4Fz\nnext\n",
        "Right",
@@ -80,16 +73,7 @@ TEST(InlineCodes, DrawAsTheReaderExpects) {
       {"incomplete leading code", "~1!first\n", "", 1, "1!first", {{0, 0x1F}}},
       {"tab shows as one glyph", "a\tb\n", "", 1, "a\tb", {}},
   };
-  for (const Case& c : cases) {
-    const testing::Played played = PlayText(c.document, c.keys);
-    ASSERT_TRUE(played.ok()) << c.name << ": " << played.error;
-    const platform::Screen& screen = played.final_screen();
-    EXPECT_EQ(TrimmedRow(screen, c.row), c.shown) << c.name;
-    for (const Cell& cell : c.cells) {
-      EXPECT_EQ(AttributeAt(screen, c.row, cell.column), cell.attribute)
-          << c.name << ", column " << cell.column;
-    }
-  }
+  testing::ExpectRows(cases);
 }
 
 TEST(InlineCodes, LeadingColourIsAppliedAtStartAndHomeOnly) {

@@ -4,6 +4,7 @@
 
 #include "hosts/prepare/banner.h"
 #include "image/image_builder.h"
+#include "image/layout.h"
 #include "image/viewer_code.h"
 
 namespace docshow::testing {
@@ -74,14 +75,7 @@ std::string Row(const platform::Screen& screen, int row) {
 }
 
 std::string Attributes(const platform::Screen& screen, int row) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (int column = 0; column < platform::Screen::kColumns; ++column) {
-    const uint8_t a = screen.at(row, column).attribute;
-    text.push_back(kHex[a >> 4]);
-    text.push_back(kHex[a & 15]);
-  }
-  return text;
+  return hosts::ScreenRowAttributes(screen, row);
 }
 
 uint8_t AttributeAt(const platform::Screen& screen, int row, int column) {
@@ -95,16 +89,21 @@ std::string TrimmedRow(const platform::Screen& screen, int row) {
 }
 
 namespace {
-int Digits(const platform::Screen& screen, int first, int count) {
+int StatusDigits(const platform::Screen& screen, int first, int count) {
+  constexpr int kStatusRow = 24;
   int value = 0;
   for (int column = first; column < first + count; ++column) {
-    value = value * 10 + (screen.at(24, column).character - '0');
+    value = value * 10 + (screen.at(kStatusRow, column).character - '0');
   }
   return value;
 }
 }  // namespace
 
-int StatusRow(const platform::Screen& screen) { return Digits(screen, 67, 4); }
-int StatusCol(const platform::Screen& screen) { return Digits(screen, 76, 3); }
+int StatusRow(const platform::Screen& screen) {
+  return StatusDigits(screen, image::kStatusRowDigits, 4);
+}
+int StatusCol(const platform::Screen& screen) {
+  return StatusDigits(screen, image::kStatusColDigits, 3);
+}
 
 }  // namespace docshow::testing

@@ -1,17 +1,14 @@
 // docshow play: runs a document image headless and prints snapshots of its screen.
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/cli/file_io.h"
+#include "hosts/cli/run_arguments.h"
 #include "hosts/player/player.h"
-#include "image/check.h"
-#include "platform/host_file_system.h"
 
 namespace docshow::hosts {
 namespace {
@@ -23,22 +20,8 @@ struct PlayArguments {
   int mode = 3;
   bool attributes = false;
   bool json = false;
-  bool no_commands = false;
-  std::optional<std::string> lpt1;
-  std::optional<std::string> lpt2;
+  MachineArguments machine;
 };
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 int Fail(const std::string& message) {
   std::cerr << "docshow play: " << message << "\n";
@@ -46,36 +29,24 @@ int Fail(const std::string& message) {
 }
 
 int RunPlay(const PlayArguments& args) {
-  const std::optional<std::string> file = ReadWholeFile(args.image_path);
-  if (!file) {
-    return Fail("cannot read " + args.image_path);
-  }
-  const std::span<const uint8_t> image(reinterpret_cast<const uint8_t*>(file->data()),
-                                       file->size());
-  // Refused before anything runs, with the checker's own words.
-  if (const Result<image::ImageInfo> info = image::CheckImage(image); !info) {
-    return Fail(args.image_path + ": " + info.error().message);
+  const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
+  if (!image) {
+    return Fail(image.error().message);
   }
   std::string script = args.keys;
   if (!args.keys_file.empty()) {
-    const std::optional<std::string> text = ReadWholeFile(args.keys_file);
+    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file);
     if (!text) {
-      return Fail("cannot read " + args.keys_file);
+      return Fail(text.error().message);
     }
-    script = *text;
+    script.assign(text->begin(), text->end());
   }
 
   PlayOptions options;
   options.video_mode = static_cast<uint8_t>(args.mode);
-  options.allow_commands = !args.no_commands;
-  options.printers = platform::PrinterSettingsFromEnvironment();
-  if (args.lpt1) {
-    options.printers.lpt1 = *args.lpt1;
-  }
-  if (args.lpt2) {
-    options.printers.lpt2 = *args.lpt2;
-  }
-  const Result<std::vector<Snapshot>> snapshots = Play(image, script, options);
+  options.allow_commands = args.machine.allow_commands();
+  options.printers = args.machine.Printers();
+  const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
@@ -107,11 +78,7 @@ void AddPlayCommand(CLI::App& app) {
       ->type_name("N");
   play->add_flag("--attrs", args->attributes, "Also print the attributes (text form)");
   play->add_flag("--json", args->json, "One JSON object per snapshot and line");
-  play->add_flag("--no-commands", args->no_commands, "Do not run commands the document starts");
-  play->add_option("--lpt1", args->lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
-      ->type_name("TARGET");
-  play->add_option("--lpt2", args->lpt2, "Where LPT2 goes: a file, a device or |COMMAND")
-      ->type_name("TARGET");
+  AddMachineOptions(*play, args->machine);
   play->footer(
       "SCRIPT: items separated by white space. Keys: Esc Enter Space Tab Backspace Up Down Left\n"
       "Right Home End PgUp PgDn Ins Del F1..F12 Kp0..Kp9 KpDot, optionally after Ctrl-, Alt- or\n"

@@ -10,24 +10,6 @@ namespace {
 
 using platform::Screen;
 
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | code_point >> 6);
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | code_point >> 12);
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code_point >> 18);
-    out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 // A JSON string literal. The glyphs are all printable, but quotes and backslashes need escapes
 // and nothing below U+0020 may pass unescaped.
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -65,7 +47,7 @@ std::string ScreenRowText(const Screen& screen, int row) {
   std::string text;
   text.reserve(Screen::kColumns * 3);
   for (int column = 0; column < Screen::kColumns; ++column) {
-    AppendUtf8(text, image::Cp437ToUnicode(screen.at(row, column).character));
+    image::AppendUtf8(image::Cp437ToUnicode(screen.at(row, column).character), text);
   }
   return text;
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/cli/file_io.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/extracted_text.h"
-#include "hosts/prepare/file_io.h"
 #include "hosts/prepare/source_text.h"
 #include "image/check.h"
 #include "image/cp437.h"
@@ -24,9 +24,7 @@ namespace {
 
 using prepare::ConvertLineText;
 using prepare::ConvertSourceText;
-using prepare::ReadWholeFile;
 using prepare::SourceTextOptions;
-using prepare::WriteFileAtomically;
 
 // Reports a failed command the one way every command does: one line on stderr, exit code 1.
 int Fail(const std::string& message) {

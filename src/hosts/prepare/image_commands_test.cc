@@ -1,65 +1,16 @@
 // The make, check and extract commands, run as the docshow program is run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "hosts/cli/command_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-class ImageCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "docshow_prepare_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
-  // Runs docshow in the test's folder with `args` (a shell word list).
-  Outcome Docshow(const std::string& args) const {
-    const std::string command = "cd '" + dir_.string() + "' && '" DOCSHOW_BINARY "' " + args +
-                                " >'" + Path(".out") + "' 2>'" + Path(".err") + "'";
-    const int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".out"), Read(".err")};
-    fs::remove(Path(".out"));
-    fs::remove(Path(".err"));
-    return run;
-  }
-
-  fs::path dir_;
-};
+using ImageCommandsTest = docshow::hosts::testing::CommandTest;
+using docshow::hosts::testing::Outcome;
 
 TEST_F(ImageCommandsTest, MakeCheckExtractRoundTrip) {
   Write("notes.txt", "Café ╔══╗\n\tindented ░▒▓\r\nlast line without its end");

@@ -35,7 +35,7 @@ class TerminalSession {
 
   int input_fd() const { return input_fd_; }
   int output_fd() const { return output_fd_; }
-  // Readable whenever a signal has arrived; DrainSignals empties it.
+  // Readable whenever a signal has arrived; TakeSignals empties it.
   int signal_fd() const;
 
   // The signals that arrived since the last call.

@@ -1,4 +1,4 @@
-// Reading and writing the files of the make, check and extract commands.
+// Reading and writing the files that the docshow commands are given.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "image/result.h"
 
-namespace docshow::prepare {
+namespace docshow::hosts {
 
 // The whole file, or an error naming the file and why it cannot be read.
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
@@ -18,4 +18,4 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 // file gets the usual permissions (0666 less the umask).
 Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
-}  // namespace docshow::prepare
+}  // namespace docshow::hosts

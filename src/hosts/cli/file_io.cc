@@ -1,4 +1,4 @@
-#include "hosts/prepare/file_io.h"
+#include "hosts/cli/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-namespace docshow::prepare {
+namespace docshow::hosts {
 namespace {
 
 std::string Failure(const std::string& what, const std::string& path, int error) {
@@ -90,4 +88,4 @@ Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> byt
   return Ok{};
 }
 
-}  // namespace docshow::prepare
+}  // namespace docshow::hosts

@@ -1,0 +1,43 @@
+#include "hosts/cli/run_arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include "hosts/cli/file_io.h"
+#include "image/check.h"
+#include "platform/host_file_system.h"
+
+namespace docshow::hosts {
+
+Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path);
+  if (!file) {
+    return file.error();
+  }
+  // Refused before anything runs, with the checker's own words.
+  if (const Result<image::ImageInfo> info = image::CheckImage(*file); !info) {
+    return Error{path + ": " + info.error().message};
+  }
+  return file;
+}
+
+platform::PrinterSettings MachineArguments::Printers() const {
+  platform::PrinterSettings printers = platform::PrinterSettingsFromEnvironment();
+  if (lpt1) {
+    printers.lpt1 = *lpt1;
+  }
+  if (lpt2) {
+    printers.lpt2 = *lpt2;
+  }
+  return printers;
+}
+
+void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {
+  command.add_flag("--no-commands", arguments.no_commands,
+                   "Do not run commands the document starts");
+  command.add_option("--lpt1", arguments.lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
+      ->type_name("TARGET");
+  command.add_option("--lpt2", arguments.lpt2, "Where LPT2 goes: a file, a device or |COMMAND")
+      ->type_name("TARGET");
+}
+
+}  // namespace docshow::hosts

@@ -1,0 +1,38 @@
+// What the commands that run a document image (play, view) share on their command lines: the
+// image, read and checked before anything runs, and the options of the PC it runs on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/result.h"
+#include "platform/file_system.h"
+
+namespace CLI {
+class App;
+}
+
+namespace docshow::hosts {
+
+// The file at `path` if it is a document image; else an error naming the file and saying why it
+// cannot be read or what is wrong with it.
+Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path);
+
+// --no-commands, --lpt1 and --lpt2.
+struct MachineArguments {
+  bool no_commands = false;
+  std::optional<std::string> lpt1;
+  std::optional<std::string> lpt2;
+
+  bool allow_commands() const { return !no_commands; }
+  // The printer ports as the environment sets them, each replaced by its option when given.
+  platform::PrinterSettings Printers() const;
+};
+
+// Adds the options of MachineArguments to `command`; they are stored into `arguments`, which
+// must live until the command has run.
+void AddMachineOptions(CLI::App& command, MachineArguments& arguments);
+
+}  // namespace docshow::hosts

@@ -1,0 +1,144 @@
+// The play and view commands, run as the docshow program is run: their options, their output
+// and their errors.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hosts/cli/command_test_support.h"
+
+namespace docshow::hosts {
+namespace {
+
+using testing::Outcome;
+
+class RunCommandsTest : public testing::CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    Write("t.txt", "Hello\nworld\n");
+    ASSERT_EQ(Docshow("make t.txt -o T.EXE --title Greeting").exit_code, 0);
+  }
+};
+
+// The lines of `text`, each without its LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    text += piece;
+  }
+  return text;
+}
+
+TEST_F(RunCommandsTest, PlayPrintsASnapshotPerDumpAndOneAtTheEnd) {
+  const Outcome run = Docshow("play T.EXE --keys 'dump Esc'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 52u);  // two snapshots of a header line and 25 rows
+  EXPECT_EQ(lines[0], "cursor 24,79 waiting");
+  EXPECT_EQ(lines[1], Repeat(" ", 36) + "Greeting" + Repeat(" ", 36));
+  EXPECT_EQ(lines[2], "Hello" + Repeat(" ", 75));
+  EXPECT_NE(lines[25].find("Row=0001,Col=001"), std::string::npos) << lines[25];
+  EXPECT_EQ(lines[26], "cursor 23,0 ended exit 0");
+  EXPECT_EQ(lines[51], Repeat(" ", 80));  // row 24 after Esc
+}
+
+TEST_F(RunCommandsTest, PlayPrintsAttributesAfterTheRows) {
+  const Outcome run = Docshow("play T.EXE --attrs");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 51u);  // the header, 25 rows, 25 rows of attributes
+  EXPECT_EQ(lines[26], Repeat("70", 80));
+  EXPECT_EQ(lines[27], Repeat("1F", 80));
+  EXPECT_EQ(lines[50], Repeat("70", 80));
+}
+
+TEST_F(RunCommandsTest, PlayPrintsOneJsonObjectPerLine) {
+  const Outcome run = Docshow("play T.EXE --keys 'dump Esc' --json");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("{\"rows\":[\"" + Repeat(" ", 36) + "Greeting", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("\"attrs\":[\"" + Repeat("70", 80) + "\",\"" + Repeat("1F", 80)),
+            std::string::npos);
+  EXPECT_NE(lines[0].find("\"cursor\":[24,79],\"state\":\"waiting\",\"exit\":null"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("\"cursor\":[23,0],\"state\":\"ended\",\"exit\":0"), std::string::npos)
+      << lines[1];
+}
+
+TEST_F(RunCommandsTest, PlayTakesTheScriptFromAFileAndTheModeFromItsOption) {
+  Write("keys.txt", "PgDn\n  Esc\n");
+  EXPECT_EQ(Docshow("play T.EXE --keys-file keys.txt").out,
+            Docshow("play T.EXE --keys 'PgDn Esc'").out);
+  const Outcome refused = Docshow("play T.EXE --mode 1");
+  ASSERT_EQ(refused.exit_code, 0) << refused.err;
+  EXPECT_EQ(Lines(refused.out)[0], "cursor 1,0 ended exit 0");
+  EXPECT_EQ(Lines(refused.out)[1], "Wrong video mode, cannot display text" + Repeat(" ", 43));
+}
+
+TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
+  const struct {
+    const char* args;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {"--help", {"view", "play"}},
+      {"play --help",
+       {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands", "--lpt1",
+        "--lpt2", "wait:N", "dump"}},
+      {"view --help", {"IMAGE", "--mono", "--no-commands", "--lpt1", "--lpt2"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, 0) << c.args;
+    for (const std::string& word : c.mentions) {
+      EXPECT_NE(run.out.find(word), std::string::npos) << c.args << " does not mention " << word;
+    }
+  }
+}
+
+TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
+  Write("keys.txt", "Down\n");
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"play missing.exe", "cannot read missing.exe: No such file or directory"},
+      {"play t.txt", "t.txt: not a DOS program"},
+      {"play", "IMAGE is required"},
+      {"play T.EXE --bogus", "--bogus"},
+      {"play T.EXE --keys Down --keys-file keys.txt", "--keys excludes --keys-file"},
+      {"play T.EXE --keys-file missing.txt", "cannot read missing.txt"},
+      {"play T.EXE --keys 'Down Sideways'", "line 1, column 6: unknown key \"Sideways\""},
+      {"play T.EXE --mode 256", "--mode"},
+      {"view missing.exe", "cannot read missing.exe: No such file or directory"},
+      {"view t.txt", "t.txt: not a DOS program"},
+      {"view T.EXE --bogus", "--bogus"},
+      {"view T.EXE", "must be a terminal"},  // the tests run without one
+  };
+  const std::set<std::string> files_before = Files();
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_NE(run.exit_code, 0) << c.args;
+    EXPECT_EQ(run.err.rfind("docshow", 0), 0u) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
+  }
+}
+
+}  // namespace
+}  // namespace docshow::hosts
