@@ -1,5 +1,6 @@
 #include "render/embedded_commands.h"
 
+#include "input/input_field.h"
 #include "render/braced_argument.h"
 #include "render/restart_budget.h"
 
@@ -70,10 +71,14 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
     case 'X':
       return RunCommandLine(letter_position, position, takeover);
     case 'H':
-      SetTitle(position);
+      SetBarText(position, image::kTitleField, image::kTitleFieldSize,
+                 &screen::Screen::DrawTitleBar);
       break;
     case 'F':
-      SetHelpText(position);
+      // The Row and Col fields after the help text stay as they are, and are not brought up to
+      // date here.
+      SetBarText(position, image::kStatusTemplate, image::kStatusHelpLength,
+                 &screen::Screen::DrawStatusLine);
       break;
     case '{':
       return SearchText(position, takeover);
@@ -101,42 +106,32 @@ CommandOutcome EmbeddedCommands::Wait(Next& takeover) {
   return CommandOutcome::kLineGoesOn;
 }
 
-void EmbeddedCommands::SetTitle(uint16_t& position) {
-  for (uint16_t k = 0; k < image::kTitleFieldSize; ++k) {
-    segment_.SetByte(static_cast<uint16_t>(image::kTitleField + k), ' ');
+void EmbeddedCommands::SetBarText(uint16_t& position, uint16_t text, uint16_t length,
+                                  void (screen::Screen::*draw_bar)()) {
+  for (uint16_t k = 0; k < length; ++k) {
+    segment_.SetByte(static_cast<uint16_t>(text + k), ' ');
   }
-  // Without a brace the byte after the letter is dropped and the blank title waits for the next
-  // full redraw.
+  // Without a brace the byte after the letter is dropped, and the blank text shows when its bar
+  // is next drawn.
   if (segment_.Byte(position++) != kOpen) {
     return;
   }
-  CopyBracedArgument(segment_, position, image::kTitleField, image::kTitleFieldSize);
-  screen_.DrawTitleBar();
+  CopyBracedArgument(segment_, position, text, length);
+  (screen_.*draw_bar)();
 }
 
-void EmbeddedCommands::SetHelpText(uint16_t& position) {
-  for (uint16_t k = 0; k < image::kStatusHelpLength; ++k) {
-    segment_.SetByte(static_cast<uint16_t>(image::kStatusTemplate + k), ' ');
-  }
-  if (segment_.Byte(position++) != kOpen) {
-    return;
-  }
-  CopyBracedArgument(segment_, position, image::kStatusTemplate, image::kStatusHelpLength);
-  screen_.DrawStatusLine();
-}
-
-CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter, uint16_t& position,
+CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16_t& position,
                                                 Next& takeover) {
   // A command runs once per command key: the GoToTop that follows it redraws the first page,
   // and an X there, or before this one, is passed over until the reader presses a key.
-  if (letter <= segment_.CommandRunMark() || !SpendRestart(segment_)) {
+  if (letter_position <= segment_.CommandRunMark() || !SpendRestart(segment_)) {
     if (segment_.Byte(position) == kOpen) {
       ++position;
       SkipBracedArgument(segment_, position);
     }
     return CommandOutcome::kLineGoesOn;
   }
-  segment_.SetCommandRunMark(letter);
+  segment_.SetCommandRunMark(letter_position);
   takeover = {Step::kRunCommandThenTop, position};
   return CommandOutcome::kAbandoned;
 }
@@ -146,13 +141,16 @@ CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) 
     SkipBracedArgument(segment_, position);
     return CommandOutcome::kLineGoesOn;
   }
+  input::InputField field(segment_, image::kSearchField);
   const uint16_t length =
-      CopyBracedArgument(segment_, position, image::kSearchField + 1, image::kSearchFieldLength);
+      CopyBracedArgument(segment_, position, field.SlotOffset(0), image::kSearchFieldLength);
   // One zero byte ends the text (for 63 characters it is the field's terminator).
-  segment_.SetByte(static_cast<uint16_t>(image::kSearchField + 1 + length), 0);
+  segment_.SetByte(static_cast<uint16_t>(field.SlotOffset(0) + length), 0);
   const int16_t view_top = segment_.TopLine();
   segment_.SetTopLine(static_cast<int16_t>(view_top + 1));
-  if (length > 0) {
+  // The entry ends at the field's first empty slot: a text that begins with a zero byte leaves
+  // it as empty as "~/{}", and an empty field is never searched.
+  if (field.Slot(0) != 0) {
     if (const std::optional<int16_t> found =
             search_.FindText(segment_.TopLine(), static_cast<int16_t>(segment_.LeftOffset() + 1))) {
       // The text found where the view already stands (in practice: the command's own argument on

@@ -35,9 +35,11 @@ class EmbeddedCommands {
 
  private:
   CommandOutcome Wait(core::Next& takeover);
-  void SetTitle(uint16_t& position);
-  void SetHelpText(uint16_t& position);
-  CommandOutcome RunCommandLine(uint16_t letter, uint16_t& position, core::Next& takeover);
+  // H and F: blanks the `length` bytes at `text`, copies the braced argument over them and
+  // draws their bar again.
+  void SetBarText(uint16_t& position, uint16_t text, uint16_t length,
+                  void (screen::Screen::*draw_bar)());
+  CommandOutcome RunCommandLine(uint16_t letter_position, uint16_t& position, core::Next& takeover);
   CommandOutcome SearchText(uint16_t& position, core::Next& takeover);
 
   platform::Pc& pc_;

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "hosts/prepare/source_text.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::render {
@@ -23,6 +27,11 @@ std::string LinesWith(int count, int at, const std::string& code) {
     text += (k == at ? code : "") + "Line " + std::to_string(k) + "\n";
   }
   return text;
+}
+
+// `text` with "~/U" at the start of line `at` of LinesWith's numbered lines.
+std::string WithUpAt(int at, std::string text) {
+  return text.insert(text.find("Line " + std::to_string(at) + "\n"), "~/U");
 }
 
 // Counts full redraws: each blanks rows 1-23 with one BIOS call.
@@ -86,6 +95,18 @@ TEST(EmbeddedCommands, TitleAndHelpText) {
   EXPECT_EQ(Row(help.final_screen(), 24),
             "Press F1 for help" + std::string(63 - 17, ' ') + "Row=0001,Col=001 ");
   EXPECT_EQ(TrimmedRow(help.final_screen(), 1), "xy");
+
+  // Without a brace the help text is blank from the status update that ends the screen.
+  const testing::Played no_help = PlayText("x~/Fyz\n", "");
+  ASSERT_TRUE(no_help.ok()) << no_help.error;
+  EXPECT_EQ(Row(no_help.final_screen(), 24), std::string(63, ' ') + "Row=0001,Col=001 ");
+  EXPECT_EQ(TrimmedRow(no_help.final_screen(), 1), "xz");
+
+  // An argument is copied raw: the codes in it are neither shown as codes nor run.
+  const testing::Played raw = PlayText("~/H{a~1F~/Qb}c\n", "");
+  ASSERT_TRUE(raw.ok()) << raw.error;
+  EXPECT_EQ(TrimmedRow(raw.final_screen(), 0), "a~1F~/Qb");
+  EXPECT_FALSE(raw.last().ended);
 }
 
 TEST(EmbeddedCommands, LongTitleAndHelpTextAreCut) {
@@ -129,6 +150,23 @@ TEST(EmbeddedCommands, QuitAfterTheScreen) {
   EXPECT_EQ(Row(played.final_screen(), 24), std::string(80, ' '));
 }
 
+TEST(EmbeddedCommands, QuitReadWhileScrollingEndsWhenTheScrollingHandsBack) {
+  // The scrolling goes on past the quit line with blank rows, until a key stops it.
+  const testing::Played played = PlayText(LinesWith(60, 30, "~/Qbye "), "Ctrl-S wait:200 dump x");
+  ASSERT_TRUE(played.ok()) << played.error;
+  const platform::Screen& scrolling = played.screen(0);
+  int quit_row = 1;
+  while (quit_row < 23 && TrimmedRow(scrolling, quit_row) != "bye Line 30") {
+    ++quit_row;
+  }
+  ASSERT_LT(quit_row, 20) << "the quit line has not scrolled up";
+  for (int row = quit_row + 1; row <= 23; ++row) {
+    EXPECT_EQ(TrimmedRow(scrolling, row), "") << "row " << row;
+  }
+  EXPECT_FALSE(played.snapshots.at(0).ended);
+  EXPECT_TRUE(played.last().ended);
+}
+
 TEST(EmbeddedCommands, RequestsServedInOrder) {
   std::string document = "~/3~/5start\n" + NumberedLines(40) + "~#3three\n" + NumberedLines(40) +
                          "~#5five\n" + NumberedLines(40);
@@ -143,31 +181,47 @@ TEST(EmbeddedCommands, RequestsServedInOrder) {
   EXPECT_EQ(TrimmedRow(label_first.final_screen(), 1), "three");
 }
 
-TEST(EmbeddedCommands, BytesThatNameNoCommand) {
+TEST(EmbeddedCommands, BytesThatNameNoCommandAndArgumentsEndedByTheLineEnd) {
   struct Case {
     const char* document;
     const char* row1;
+    const char* row2;
   };
-  for (const Case& c : {Case{"a~/sb\n", "ab"}, Case{"a~/\nnext\n", "a"}, Case{"a~/~1Fb\n", "a1Fb"},
-                        Case{"a~/#b\n", "ab"}}) {
+  for (const Case& c : {
+           Case{"a~/sb\nnext\n", "ab", "next"},
+           Case{"a~/#b\nnext\n", "ab", "next"},
+           // The command's byte is a '~': the code it began is broken, its bytes are text.
+           Case{"a~/~1Fb\nnext\n", "a1Fb", "next"},
+           // The CR goes as the command's byte, and the line feed still ends the line.
+           Case{"a~/\nnext\n", "a", "next"},
+           Case{"a~/H{title\nnext\n", "a", "next"},
+           Case{"a~/F{help\nnext\n", "a", "next"},
+       }) {
     const testing::Played played = PlayText(c.document, "");
     ASSERT_TRUE(played.ok()) << played.error;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), c.row1) << c.document;
+    EXPECT_EQ(TrimmedRow(played.final_screen(), 2), c.row2) << c.document;
   }
 }
 
 TEST(EmbeddedCommands, EmptySearchMovesDownOneLinePerRedraw) {
-  RedrawCounter counter;
-  const testing::Played played = PlayText(LinesWith(60, 4, "~/{}"), "", counter.options());
-  ASSERT_TRUE(played.ok()) << played.error;
-  EXPECT_EQ(StatusRow(played.final_screen()) - 1, 5);
-  EXPECT_EQ(counter.redraws, 1 + 5);
+  // Empty: no text, a CR right after the brace, or a zero byte first (the field's entry ends at
+  // its first empty slot). The line below holds a zero byte, which a search would find.
+  for (const std::string& code :
+       {std::string("~/{}"), std::string("~/{\n"), std::string("~/{\0x}", 6)}) {
+    RedrawCounter counter;
+    const std::string document = LinesWith(30, 4, code) + std::string("zero\0\n", 6);
+    const testing::Played played = PlayText(document, "", counter.options());
+    ASSERT_TRUE(played.ok()) << played.error;
+    EXPECT_EQ(StatusRow(played.final_screen()) - 1, 5) << code;
+    EXPECT_EQ(counter.redraws, 1 + 5) << code;
+  }
 }
 
 TEST(EmbeddedCommands, SearchTakesTheFirst63Characters) {
   const std::string text63 = std::string(62, 'q') + "r";
   std::string document =
-      "~/{" + text63 + "STOP}\n" + NumberedLines(30) + text63 + " here\n" + NumberedLines(30);
+      "~/{" + text63 + "SEVENXY}\n" + NumberedLines(30) + text63 + " here\n" + NumberedLines(30);
   const testing::Played played = PlayText(document, "");
   ASSERT_TRUE(played.ok()) << played.error;
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), text63 + " here");
@@ -192,6 +246,14 @@ TEST(EmbeddedCommands, UnlockAndHiddenText) {
   EXPECT_EQ(Row(played.final_screen(), 1).substr(0, 18), "free        shown ");
   const testing::Played paged = PlayText("~/P~/R\n" + NumberedLines(60), "PgDn");
   EXPECT_EQ(StatusRow(paged.final_screen()), 24);
+
+  // The hiding outlasts the redraw that D starts, whose lines hold no "~/N", until a key.
+  const testing::Played hidden = PlayText("~/O~/D\n" + NumberedLines(60), "dump Left");
+  ASSERT_TRUE(hidden.ok()) << hidden.error;
+  EXPECT_EQ(StatusRow(hidden.screen(0)), 2);
+  EXPECT_EQ(TrimmedRow(hidden.screen(0), 1), "");
+  EXPECT_EQ(TrimmedRow(hidden.screen(0), 23), "");
+  EXPECT_EQ(TrimmedRow(hidden.final_screen(), 1), "Line 0");
 }
 
 TEST(EmbeddedCommands, ScrollUpReadWhileScrollingDown) {
@@ -233,6 +295,10 @@ TEST(EmbeddedCommands, RestartsThatComeBackToTheSameViewEnd) {
       {"X on the first page", LinesWith(60, 3, "~/X{echo x}"), 0},
       {"two searches sending each other back and forth",
        "~/{beta}alpha\n" + NumberedLines(40) + "~/{alpha}beta\n" + NumberedLines(40), -1},
+      // Once the D has moved its line off the top, the U comes in at the bottom and moves it back.
+      {"U and D sending each other back and forth", WithUpAt(28, LinesWith(80, 5, "~/D")), -1},
+      {"a label jump to where the view stands", "~#1~/1 here\n" + NumberedLines(40), 0},
+      {"going to the top later, at the top", LinesWith(60, 3, "~/Z"), 0},
   };
   for (const Case& c : cases) {
     const testing::Played waiting = PlayText(c.document, "Space dump");
@@ -272,6 +338,86 @@ TEST(EmbeddedCommands, LongChainOfRestartsRunsInConstantStack) {
   // A restart that kept its caller's frames would have grown the stack by kilobytes per
   // hundred restarts; the deepest call late in the chain is no deeper than early on.
   EXPECT_LE(deepest_early - std::min(deepest_early, deepest_late), 512u);
+}
+
+// The sample document as `docshow make` converts it, with LF line ends for the kit.
+std::string SampleTour() {
+  std::ifstream file(std::string(std::getenv("DOCSHOW_SOURCE_DIR")) + "/samples/tour.txt",
+                     std::ios::binary);
+  const std::string source{std::istreambuf_iterator<char>(file), {}};
+  const Result<std::vector<uint8_t>> text = prepare::ConvertSourceText(
+      std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  EXPECT_TRUE(text.ok() && !text->empty()) << "samples/tour.txt";
+  std::string lines;
+  for (const uint8_t byte : text.ok() ? *text : std::vector<uint8_t>{}) {
+    if (byte != '\r') {
+      lines.push_back(static_cast<char>(byte));
+    }
+  }
+  return lines;
+}
+
+// Whether one of the rows `first`..`last` holds `text`.
+bool RowsHold(const platform::Screen& screen, int first, int last, const std::string& text) {
+  for (int row = first; row <= last; ++row) {
+    if (Row(screen, row).find(text) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(SampleDocument, ShowsOffTheCommandsAndRunsNone) {
+  const std::string tour = SampleTour();
+  int commands_run = 0;
+  hosts::PlayOptions options;
+  options.trace = [&](uint8_t vector, const platform::Registers& regs) {
+    commands_run += vector == 0x21 && regs.ah() == 0x4B;
+  };
+  // Labels of the menu, the pause of the automatic scroll, then every page to the end.
+  const testing::Played played =
+      PlayText(tour,
+               "dump F1 dump F2 dump F3 dump F9 dump F10 dump "
+               "F8 wait:16 Space dump wait:200 dump Space wait:16 dump x "
+               "Home PgDn PgDn PgDn PgDn PgDn PgDn x End dump",
+               options);
+  ASSERT_TRUE(played.ok()) << played.error;
+  EXPECT_EQ(commands_run, 0);
+
+  const platform::Screen& first = played.screen(0);
+  EXPECT_EQ(Row(first, 0).find("docshow: a guided tour"), 29u) << Row(first, 0);
+  EXPECT_EQ(Row(first, 24).rfind("F1=Contents  PgDn=Next page", 0), 0u) << Row(first, 24);
+
+  const struct {
+    const char* key;
+    const char* section;
+  } labels[] = {{"F1", "Contents"},
+                {"F2", "Moving around"},
+                {"F3", "Colours"},
+                {"F9", "Writing the text out"},
+                {"F10", "The end"}};
+  for (size_t k = 0; k < std::size(labels); ++k) {
+    EXPECT_NE(Row(played.screen(k + 1), 1).find(labels[k].section), std::string::npos)
+        << labels[k].key << ": " << Row(played.screen(k + 1), 1);
+  }
+  // The hidden passage keeps its place between the brackets, blank.
+  EXPECT_TRUE(RowsHold(played.screen(3), 1, 23, "  [" + std::string(66, ' ') + "]"));
+  EXPECT_FALSE(RowsHold(played.screen(3), 1, 23, "hidden on the screen"));
+  // F8 starts the scroll, Space pauses it where it stands and Space again lets it go on.
+  EXPECT_FALSE(RowsHold(played.screen(6), 1, 1, "Automatic scrolling"));
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_EQ(Row(played.screen(7), row), Row(played.screen(6), row)) << "row " << row;
+  }
+  const auto text_area = [](const platform::Screen& screen) {
+    std::string rows;
+    for (int row = 1; row <= 23; ++row) {
+      rows += Row(screen, row);
+    }
+    return rows;
+  };
+  EXPECT_NE(text_area(played.screen(8)), text_area(played.screen(7)));
+  EXPECT_TRUE(RowsHold(played.final_screen(), 1, 23, "That is all."));
+  EXPECT_FALSE(played.last().ended);
 }
 
 }  // namespace

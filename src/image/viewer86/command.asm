@@ -20,7 +20,6 @@ RunCommand:
         cmp al, '{'
         jne .done
         mov cx, 124
-        xor dl, dl
         call CopyArgument
         mov al, 13
         stosb

@@ -225,7 +225,6 @@ Braced:
         lodsb
         cmp al, '{'
         jne GoesOn
-        xor dl, dl
         call CopyArgument
         push si
         call bx
@@ -234,18 +233,14 @@ Braced:
         ret
 
 ; Copies the argument at si to di, at most cx bytes, up to the '}' or CR that ends it (consumed,
-; not copied). Bytes beyond cx are dropped when dl is 0, or left unread otherwise. Returns cx =
-; the room left.
+; not copied); the bytes beyond cx are consumed and dropped. Returns cx = the room left.
 CopyArgument:
-        jcxz .full
+        jcxz SkipArgument
         call ArgumentByte
         je ArgumentEnd
         stosb
         dec cx
         jmp CopyArgument
-.full:
-        or dl, dl
-        jnz ArgumentEnd
 SkipArgument:
         call ArgumentByte
         jne SkipArgument
@@ -270,7 +265,6 @@ CommandSearch:
 .copy:
         mov di, SearchField + 1
         mov cx, 63
-        xor dl, dl
         call CopyArgument
         mov byte [di], 0
         push word [LeftOffset]

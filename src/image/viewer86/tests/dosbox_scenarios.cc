@@ -337,6 +337,44 @@ std::vector<Scenario> MakeScenarios() {
       "N \"31\" Enter dump Esc");
   add("TitleThenWait", 3, "Wait", Lines({"first", "ab ~/H{New title}~/F{New help}~/Wcd", "last"}),
       "dump Space S Home dump Space dump Esc");
+  add("NoCommandBytes", 3, "Bytes",
+      Lines({"a~/sb", "c~/", "d", "e~/H{raw ~1F~/Q title", "f", "g~/Fz h", "i~/~1Fj"}),
+      "dump PgDn dump Esc");
+  add("TwoCommands", 3, "Twice", Lines({"~/X{echo one}", "~/X{echo two}", "after"}),
+      "dump Space dump Space dump Esc");
+  add("QuitWhileScrolling", 3, "Quit", Numbered(60, "quit", 30, " ~/Qbye"),
+      "Ctrl-S wait:200 dump x");
+
+  // The restart cycles that would come back to the view already shown: the viewer reads keys.
+  add("DownWhenFits", 3, "Down", Numbered(10, "fits", 3, " ~/D"), "dump Esc");
+  add("DownOnLastPage", 3, "Down", Numbered(30, "last", 27, " ~/D"), "dump End dump Esc");
+  add("LabelInPlace", 3, "Here", Lines({"~#1 label here ~/1"}) + Numbered(30, "here"),
+      "dump F1 dump Esc");
+  add("TopRequestAtTop", 3, "Top", Lines({"top ~/Z"}) + Numbered(60, "top", 40, " ~/Z"),
+      "dump N \"30\" Enter dump Esc");
+  add("SearchesBackAndForth", 3, "Cycle",
+      Lines({"~/{beta}alpha"}) + Numbered(40, "cycle") + Lines({"~/{alpha}beta"}) +
+          Numbered(40, "cycle"),
+      "dump Esc");
+  // A zero byte first leaves SearchField empty: no search, one line down as for "~/{}".
+  add("SearchFieldEmpty", 3, "Zero",
+      Lines({std::string("~/{\0z}first", 11)}) + Numbered(30, "zero", 20, std::string("\0", 1)),
+      "dump Esc");
+
+  // Thousands of restarts in a row, each an empty search that moves the view one line down.
+  std::string chain;
+  for (int i = 0; i < 5000; ++i) {
+    chain += "~/{}\r\n";
+  }
+  add("LongRestartChain", 3, "Chain", chain, "dump Esc");
+  // Text and LineTable up to 0xFFFA. The four bytes below the header's stack pointer are not
+  // the image's once DOS has started it: DOSBox's loader leaves the program's CS:IP there.
+  std::string full;
+  for (int i = 0; i < 744; ++i) {
+    full += std::string(76, 'x') + "\r\n";
+  }
+  full += "the end here\r\n";
+  add("FullSegment", 3, "Full", full, "End dump F \"none\" Enter dump N \"745\" Enter dump Esc");
 
   // Random documents and keys, the same ones on every run.
   Random random(1986);

@@ -19,6 +19,7 @@
 #include "hosts/player/key_script.h"
 #include "hosts/player/player.h"
 #include "hosts/prepare/banner.h"
+#include "image/check.h"
 #include "image/image_builder.h"
 #include "image/viewer_code.h"
 
@@ -272,6 +273,9 @@ TEST_P(DosboxSuiteTest, DosProgramShowsWhatThePlayerShows) {
   options.video_mode = scenario.mode;
   options.working_directory = player_folder.string();
   const std::vector<uint8_t> image = ReadFile(folder / (scenario.dos_name + ".EXE"));
+  // The program DOS ran is an image that `docshow check` accepts.
+  const Result<image::ImageInfo> checked = image::CheckImage(image);
+  EXPECT_TRUE(checked.ok()) << checked.error().message;
   Result<std::vector<hosts::Snapshot>> player = hosts::Play(image, scenario.keys, options);
   ASSERT_TRUE(player.ok()) << player.error().message;
 
