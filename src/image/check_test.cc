@@ -57,7 +57,7 @@ TEST(CheckImage, SoundEdgeImages) {
       {"empty document, empty title", MakeImage("", "")},
       {"80-character title", MakeImage(kText, std::string(80, 'T'))},
       {"odd title", MakeImage(kText, "odd")},
-      {"text and LineTable at the limit", MakeImage(AsText(TextTaking(59544)))},
+      {"text and LineTable at make's limit", MakeImage(AsText(TextTaking(59288)))},
   };
   for (const auto& c : cases) {
     Result<ImageInfo> info = CheckImage(c.image);

@@ -81,18 +81,19 @@ TEST(BuildImage, TextFollowedByItsLineTable) {
   }
 }
 
-TEST(BuildImage, TextAndLineTableUpToTheSegmentEnd) {
-  Result<std::vector<uint8_t>> at_limit = Build(TextTaking(59544));
+// The image ends 256 bytes below the segment's end: DOS starts the program with its stack there.
+TEST(BuildImage, TextAndLineTableUpToTheEntryStack) {
+  Result<std::vector<uint8_t>> at_limit = Build(TextTaking(59288));
   ASSERT_TRUE(at_limit.ok()) << at_limit.error().message;
-  EXPECT_EQ(at_limit->size(), 0x10000u - 0xC0);
+  EXPECT_EQ(at_limit->size(), 0xFF00u - 0xC0);
   EXPECT_EQ(uint32_t{SegmentWord(*at_limit, kLineTableOffset)} +
                 2 * SegmentWord(*at_limit, kLineTableCount),
-            0x10000u);
+            0xFF00u);
 
-  Result<std::vector<uint8_t>> over = Build(TextTaking(59545));
+  Result<std::vector<uint8_t>> over = Build(TextTaking(59289));
   ASSERT_FALSE(over.ok());
-  EXPECT_NE(over.error().message.find("59,545"), std::string::npos) << over.error().message;
-  EXPECT_NE(over.error().message.find("59,544"), std::string::npos) << over.error().message;
+  EXPECT_NE(over.error().message.find("59,289"), std::string::npos) << over.error().message;
+  EXPECT_NE(over.error().message.find("59,288"), std::string::npos) << over.error().message;
 }
 
 TEST(BuildImage, TitleCentredInTitleField) {

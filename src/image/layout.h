@@ -157,6 +157,11 @@ inline constexpr uint16_t kExecParameterBlockSize = 14;
 inline constexpr uint16_t kTextStart = 0x1768;
 // TextLength + 2 * LineTableCount may not exceed this: the image must end inside the segment.
 inline constexpr uint32_t kMaxTextAndTable = 0x10000 - kTextStart;  // 59,544 bytes
+// DOS starts the program with its stack at the top of the segment (the header's SP FFFEh): it
+// leaves the entry address there, and an interrupt before the entry stub moves the stack takes
+// more. Images docshow makes keep that much free, so that no text or LineTable byte is lost.
+inline constexpr uint32_t kEntryStackReserve = 256;
+inline constexpr uint32_t kMaxPreparedTextAndTable = kMaxTextAndTable - kEntryStackReserve;
 
 // Attributes fixed across the viewer.
 inline constexpr uint8_t kBarAttribute = 0x70;            // title bar, status line, repainted field

@@ -119,9 +119,11 @@ int RunCheck(const std::string& image_path) {
   std::printf("  LineTable:  %s entries at 0x%04X\n",
               image::Grouped(info->line_table_count).c_str(),
               static_cast<unsigned>(info->line_table_offset));
+  // Room as docshow make counts it; an image made elsewhere may have used the stack's reserve too.
+  const uint32_t limit = image::kMaxPreparedTextAndTable;
   std::printf("  room left:  %s of %s bytes for text and LineTable\n",
-              image::Grouped(image::kMaxTextAndTable - used).c_str(),
-              image::Grouped(image::kMaxTextAndTable).c_str());
+              image::Grouped(used < limit ? limit - used : 0).c_str(),
+              image::Grouped(limit).c_str());
   return 0;
 }
 
@@ -196,7 +198,8 @@ void AddMake(CLI::App& app) {
       "names the line and column of one without), bytes that are not UTF-8 are taken as PC "
       "characters (in a text that is not UTF-8 throughout, so is anything without a PC glyph), "
       "and tabs expand with every byte counting one column. Text and its line table "
-      "may take 59,544 bytes. Nothing is written on an error.");
+      "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
+      "Nothing is written on an error.");
   make->callback([options, title] {
     options->title_given = title->count() > 0;
     SetExitCode(RunMake(*options));

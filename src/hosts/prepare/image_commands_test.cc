@@ -103,7 +103,7 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
       {"make euro.txt -o OUT.EXE", "euro.txt: line 2, column 10: U+20AC"},
       {"make t.txt -o OUT.EXE --notice six.txt", "the notice has 6 lines"},
       {"make t.txt -o OUT.EXE --notice missing.txt", "cannot read missing.txt"},
-      {"make big.txt -o OUT.EXE", "need 59,550 bytes; the limit is 59,544"},
+      {"make big.txt -o OUT.EXE", "need 59,550 bytes; the limit is 59,288"},
       {"make t.txt -o OUT.EXE --keep-tabs --tab-width 4", "--tab-width"},
       {"make t.txt -o missing/OUT.EXE", "cannot write missing/OUT.EXE"},
       {"check missing.exe", "cannot read missing.exe"},

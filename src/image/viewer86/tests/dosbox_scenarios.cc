@@ -367,14 +367,14 @@ std::vector<Scenario> MakeScenarios() {
     chain += "~/{}\r\n";
   }
   add("LongRestartChain", 3, "Chain", chain, "dump Esc");
-  // Text and LineTable up to 0xFFFA. The four bytes below the header's stack pointer are not
-  // the image's once DOS has started it: DOSBox's loader leaves the program's CS:IP there.
+  // Text and LineTable as large as docshow makes them, up to 0xFF00: the top of the segment is
+  // the stack DOS starts the program with (DOSBox's loader leaves the program's CS:IP there).
   std::string full;
-  for (int i = 0; i < 744; ++i) {
+  for (int i = 0; i < 740; ++i) {
     full += std::string(76, 'x') + "\r\n";
   }
   full += "the end here\r\n";
-  add("FullSegment", 3, "Full", full, "End dump F \"none\" Enter dump N \"745\" Enter dump Esc");
+  add("FullSegment", 3, "Full", full, "End dump F \"none\" Enter dump N \"741\" Enter dump Esc");
 
   // Random documents and keys, the same ones on every run.
   Random random(1986);
