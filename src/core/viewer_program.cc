@@ -77,8 +77,6 @@ Next ViewerProgram::Take(Next next) {
     case Step::kRunCommandThenTop:
       command_runner_.RunCommand(next.position);
       return movement_.GoToTop();
-    case Step::kTextSearch:
-      return search_.TextSearch();
     case Step::kExitViewer:
       ExitViewer();
   }

@@ -23,7 +23,6 @@ enum class Step : uint8_t {
   kLineUpThenRedraw,    // "~/U": LineUp, then the full redraw
   kLineDownThenRedraw,  // "~/D": LineDown, then the full redraw
   kRunCommandThenTop,   // "~/X": RunCommand at `position`, then GoToTop
-  kTextSearch,          // "~/{": TextSearch with SearchField as it stands
   kExitViewer,          // "~/W" answered with Esc
 };
 
