@@ -60,7 +60,7 @@ class HostFileSystem : public FileSystem {
 };
 
 // The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).
-// Unset, LPT1 is "|lp" when an lp command is on PATH and not there otherwise; LPT2 is not there.
+// Unset, each is "|lp" (the host's printer) when an lp command is on PATH, and not there otherwise.
 PrinterSettings PrinterSettingsFromEnvironment();
 
 }  // namespace docshow::platform

@@ -193,6 +193,7 @@ TEST_F(HostFileSystemTest, PrinterSettingsComeFromTheEnvironment) {
   WriteFile(bin / "lp", "#!/bin/sh\n");
   fs::permissions(bin / "lp", fs::perms::owner_all);
   EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "|lp");
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt2, "|lp");
   {
     ScopedEnv empty("DOCSHOW_LPT1", "");
     EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "") << "set but empty: no port";

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/host_file_system.h"
@@ -37,15 +38,14 @@ bool CommandOnPath(std::string_view command) {
 }  // namespace
 
 PrinterSettings PrinterSettingsFromEnvironment() {
+  // Unless a variable says otherwise, both ports print on the host's printer through its print
+  // command; without one they are not there, and opening them fails as for a missing printer.
+  const std::string host_printer = CommandOnPath("lp") ? "|lp" : "";
   PrinterSettings settings;
-  if (const char* lpt1 = std::getenv("DOCSHOW_LPT1")) {
-    settings.lpt1 = lpt1;
-  } else if (CommandOnPath("lp")) {
-    settings.lpt1 = "|lp";
-  }
-  if (const char* lpt2 = std::getenv("DOCSHOW_LPT2")) {
-    settings.lpt2 = lpt2;
-  }
+  const char* lpt1 = std::getenv("DOCSHOW_LPT1");
+  const char* lpt2 = std::getenv("DOCSHOW_LPT2");
+  settings.lpt1 = lpt1 != nullptr ? lpt1 : host_printer;
+  settings.lpt2 = lpt2 != nullptr ? lpt2 : host_printer;
   return settings;
 }
 
