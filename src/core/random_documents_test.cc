@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/check.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::core {
@@ -92,6 +93,33 @@ TEST(RandomDocuments, ViewerAlwaysComesBackToTheKeyboardAndEndsOnEsc) {
     EXPECT_TRUE(played.last().ended) << "run " << run << "\nkeys: " << keys << "\ndocument:\n"
                                      << document;
   }
+}
+
+// Damaged images: bytes changed anywhere. Most are refused by the check; whatever the check lets
+// through must play without a fault.
+TEST(RandomDocuments, EveryImageTheCheckAcceptsPlaysSafely) {
+  std::mt19937 random(1986);
+  const std::vector<uint8_t> sound = testing::MakeImage("one\n~1Etwo~#1\n~/{two}three\n~/3\n");
+  int accepted = 0;
+  for (int run = 0; run < 400; ++run) {
+    std::vector<uint8_t> file = sound;
+    const int changes = std::uniform_int_distribution<int>(1, 3)(random);
+    for (int k = 0; k < changes; ++k) {
+      file[std::uniform_int_distribution<size_t>(0, file.size() - 1)(random)] =
+          static_cast<uint8_t>(random());
+    }
+    if (random() % 4 == 0) {
+      file.resize(std::uniform_int_distribution<size_t>(0, file.size())(random));
+    }
+    if (!image::CheckImage(file).ok()) {
+      continue;
+    }
+    ++accepted;
+    const testing::Played played = testing::PlayImage(file, "PgDn Down F \"t\" Enter F1 End Esc");
+    EXPECT_TRUE(played.ok()) << "run " << run << ": " << played.error;
+  }
+  // The text and the title may change freely, so some damaged files are still sound.
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
