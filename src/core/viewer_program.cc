@@ -1,16 +1,25 @@
 #include "core/viewer_program.h"
 
+#include <array>
+
 #include "core/viewer.h"
+#include "image/layout.h"
 #include "render/restart_budget.h"
 
 namespace docshow::core {
 namespace {
 
-constexpr uint8_t kScrollDownRequest = 1;
-constexpr uint8_t kScrollUpRequest = 0xFF;
-constexpr uint8_t kGoToTopRequest = 0xFE;
-constexpr uint16_t kColourVideoSegment = 0xB800;
-constexpr uint16_t kColourCrtStatusPort = 0x03DA;
+using image::kColourCrtStatusPort;
+using image::kColourVideoSegment;
+using image::kGoToTopRequest;
+using image::kScrollDownRequest;
+using image::kScrollUpRequest;
+
+// The 80-column text modes the viewer can show: the monochrome adapter's, and the colour
+// adapter's without and with colour.
+constexpr uint8_t kMonochromeTextMode = 7;
+constexpr uint8_t kGreyTextMode = 2;
+constexpr uint8_t kColourTextMode = 3;
 
 }  // namespace
 
@@ -31,10 +40,10 @@ ViewerProgram::ViewerProgram(platform::Machine& machine, uint16_t program_segmen
 void ViewerProgram::StartUp() {
   const uint8_t mode = pc_.GetVideoMode();
   // Mode 7 keeps the monochrome adapter's segment and port stored in the image.
-  if (mode != 7) {
+  if (mode != kMonochromeTextMode) {
     segment_.SetVideoSegment(kColourVideoSegment);
     segment_.SetCrtStatusPort(kColourCrtStatusPort);
-    if (mode != 2 && mode != 3) {
+    if (mode != kGreyTextMode && mode != kColourTextMode) {
       pc_.DisplayString(image::kVideoModeMessage);
       pc_.TerminateOld();
     }

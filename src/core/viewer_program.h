@@ -2,7 +2,6 @@
 // loop and the command table.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "core/flow/flow.h"

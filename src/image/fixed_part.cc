@@ -34,8 +34,6 @@ constexpr uint8_t kScanCodes[kScanCodeTableSize] = {0x4B, 0x4D, 0x47, 0x4F, 0x01
                                                     0x48, 0x14, 0x21, 0x2E, 0x31, 0x1F, 0x16};
 
 constexpr uint8_t kEndOfFileByte = 0x1A;
-constexpr uint16_t kVideoSegmentMono = 0xB000;
-constexpr uint16_t kCrtStatusPortMono = 0x03BA;
 
 constexpr FixedField kFields[] = {
     {"EntryStub", kEntryStub, kEntryStubSize, false},
@@ -143,8 +141,8 @@ void WriteData(FixedPartWriter& out) {
   out.Text(kContinueMessage, kContinueMessageText);
   out.Text(kVideoModeMessage, kVideoModeMessageText);
   // The viewer starts out assuming monochrome; StartUp switches to colour as the mode asks.
-  out.Word(kVideoSegment, kVideoSegmentMono);
-  out.Word(kCrtStatusPort, kCrtStatusPortMono);
+  out.Word(kVideoSegment, kMonochromeVideoSegment);
+  out.Word(kCrtStatusPort, kMonochromeCrtStatusPort);
   out.Text(kWritePrompt, kWritePromptText);
   WriteEmptyInputField(out, kFileNameField, kFileNameLength);
   out.Byte(kCurrentAttribute, kInitialTextAttribute);

@@ -67,13 +67,25 @@ inline constexpr uint16_t kVideoModeMessageSize = 41;
 inline constexpr uint16_t kVideoSegment = 0x02DF;   // word, 0xB000 in the image
 inline constexpr uint16_t kCrtStatusPort = 0x02E1;  // word, 0x03BA in the image
 inline constexpr uint16_t kVideoCell = 0x02E3;      // word, byte offset of the direct-output cell
-inline constexpr uint16_t kAutoScrollRequest = 0x02E5;  // 0, 1 down, 0xFF up, 0xFE top
+inline constexpr uint16_t kAutoScrollRequest = 0x02E5;  // 0 or one of the requests below
 inline constexpr uint16_t kQuitRequest = 0x02E6;        // 0 or 0xFF
 inline constexpr uint16_t kHiddenText = 0x02E7;         // 0 or 0xFF
 inline constexpr uint16_t kPendingLabel = 0x02E8;       // 0 or '0'..'9'
 inline constexpr uint16_t kReserved = 0x02E9;
 inline constexpr uint16_t kKeyboardLock = 0x02EA;  // 0 or 1
 inline constexpr uint16_t kDirectVideo = 0x02EB;   // 0 BIOS output, 1 direct
+
+// What an embedded command leaves in AutoScrollRequest for the main loop to act on.
+inline constexpr uint8_t kScrollDownRequest = 1;
+inline constexpr uint8_t kScrollUpRequest = 0xFF;
+inline constexpr uint8_t kGoToTopRequest = 0xFE;
+
+// The image holds the monochrome adapter's video segment and CRT status port; StartUp replaces
+// them with the colour adapter's in any video mode but 7.
+inline constexpr uint16_t kMonochromeVideoSegment = 0xB000;
+inline constexpr uint16_t kMonochromeCrtStatusPort = 0x03BA;
+inline constexpr uint16_t kColourVideoSegment = 0xB800;
+inline constexpr uint16_t kColourCrtStatusPort = 0x03DA;
 
 // The code regions. The image's own 8086 code lives here; the fixed data between them sits at
 // offsets that code uses directly, so each region has a hard size.

@@ -1,16 +1,17 @@
 #include "navigate/auto_scroll.h"
 
+#include "image/layout.h"
+
 namespace docshow::navigate {
 namespace {
 
 using core::Next;
 using core::Step;
+using image::kScrollDownRequest;
+using image::kScrollUpRequest;
 
 constexpr uint8_t kDownwards = 0;
 constexpr uint8_t kUpwards = 1;
-
-constexpr uint8_t kScrollDownRequest = 1;
-constexpr uint8_t kScrollUpRequest = 0xFF;
 
 constexpr uint8_t kInsScan = 0x52;
 constexpr uint8_t kDelScan = 0x53;

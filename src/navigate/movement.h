@@ -12,7 +12,7 @@
 
 namespace docshow::navigate {
 
-inline constexpr int16_t kPageStep = 23;
+inline constexpr int16_t kPageStep = screen::kTextRows;
 inline constexpr int16_t kSideStep = 20;
 inline constexpr int16_t kLeftOffsetLimit = 1020;
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output/environment.h"
+#include "screen/screen.h"
 
 namespace docshow::output {
 namespace {
@@ -13,7 +14,8 @@ constexpr uint8_t kCloseBrace = '}';
 constexpr std::string_view kTailPrefix = "/C ";
 constexpr uint16_t kTailText = image::kCommandTail + 1;
 
-constexpr platform::Window kWholeScreen{0, 0, 24, 79};
+constexpr platform::Window kWholeScreen{screen::kTitleRow, 0, screen::kStatusRow,
+                                        screen::kColumns - 1};
 
 // The segment words of ExecParameterBlock: command tail, first and second FCB.
 constexpr uint16_t kExecSegmentWords[] = {

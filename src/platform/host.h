@@ -23,6 +23,9 @@ enum class KeyboardWait : uint8_t {
   kPoll,
 };
 
+// The tick count at which the BIOS starts the next day: a reading of the count stays below it.
+inline constexpr uint32_t kTicksPerDay = 0x1800B0;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -30,7 +33,7 @@ class Host {
   // The program waits for input with an empty keyboard buffer; see KeyboardWait.
   virtual void OnKeyboardWait(Machine& machine, KeyboardWait wait) = 0;
 
-  // INT 1Ah function 00h: timer ticks since midnight (about 18.2 a second, below 0x1800B0).
+  // INT 1Ah function 00h: timer ticks since midnight (about 18.2 a second, below kTicksPerDay).
   virtual uint32_t ReadTickCount(Machine& machine) = 0;
 
   // The teletype was given a BEL.

@@ -1,5 +1,6 @@
 #include "render/embedded_commands.h"
 
+#include "image/layout.h"
 #include "input/input_field.h"
 #include "render/braced_argument.h"
 #include "render/restart_budget.h"
@@ -9,12 +10,12 @@ namespace {
 
 using core::Next;
 using core::Step;
+using image::kGoToTopRequest;
+using image::kScrollDownRequest;
+using image::kScrollUpRequest;
 
 constexpr uint8_t kOpen = '{';
 constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kScrollDownRequest = 1;
-constexpr uint8_t kScrollUpRequest = 0xFF;
-constexpr uint8_t kGoToTopRequest = 0xFE;
 constexpr uint8_t kOn = 0xFF;
 
 }  // namespace

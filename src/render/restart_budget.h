@@ -7,11 +7,12 @@
 #include <cstdint>
 
 #include "image/segment.h"
+#include "screen/screen.h"
 
 namespace docshow::render {
 
 // One more restart in a row per document line, plus a screenful.
-inline constexpr uint16_t kRestartSlack = 23;
+inline constexpr uint16_t kRestartSlack = screen::kTextRows;
 
 // Counts one more restart in RestartCount; false, counting nothing, once the chain has used up
 // its budget of LineTableCount + kRestartSlack.

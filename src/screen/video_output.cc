@@ -1,5 +1,7 @@
 #include "screen/video_output.h"
 
+#include "screen/screen.h"
+
 namespace docshow::screen {
 namespace {
 constexpr uint8_t kRetraceBit = 0x01;
@@ -10,7 +12,7 @@ void VideoOutput::SetCursor(uint8_t row, uint8_t column) {
     pc_.SetCursor(row, column);
     return;
   }
-  segment_.SetVideoCell(static_cast<uint16_t>((row * 80 + column) * 2));
+  segment_.SetVideoCell(static_cast<uint16_t>((row * kColumns + column) * 2));
 }
 
 void VideoOutput::WriteChar(uint8_t character, uint8_t attribute) {

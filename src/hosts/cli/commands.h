@@ -8,7 +8,8 @@ class App;
 
 namespace docshow::hosts {
 
-inline constexpr const char* kVersion = "docshow 1.0.0";
+// DOCSHOW_VERSION comes from the project version in the build.
+inline constexpr const char* kVersion = "docshow " DOCSHOW_VERSION;
 
 // make, check, extract.
 void AddImageCommands(CLI::App& app);

@@ -1,7 +1,5 @@
 // The docshow command: prepares document images and shows them.
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "hosts/cli/commands.h"

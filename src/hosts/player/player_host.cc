@@ -5,12 +5,6 @@
 #include "hosts/player/shell_command.h"
 
 namespace docshow::hosts {
-namespace {
-
-// The BIOS tick count runs from 0 to just below this, and starts again at midnight.
-constexpr uint64_t kTicksPerDay = 0x1800B0;
-
-}  // namespace
 
 PlayerHost::PlayerHost(KeyScript script, std::string working_directory)
     : script_(std::move(script)), working_directory_(std::move(working_directory)) {}
@@ -57,7 +51,7 @@ void PlayerHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWa
 
 uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
   clock_read_since_last_wait_ = true;
-  return static_cast<uint32_t>(now_++ % kTicksPerDay);
+  return static_cast<uint32_t>(now_++ % platform::kTicksPerDay);
 }
 
 void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {

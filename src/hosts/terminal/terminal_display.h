@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "hosts/terminal/cell_style.h"
 #include "hosts/terminal/frame.h"

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace docshow::hosts {
 
 inline constexpr int64_t kNanosecondsPerDay = 86'400'000'000'000;
-// The count at which the BIOS starts the next day; the count stays below it.
-inline constexpr uint32_t kTicksPerDay = 0x1800B0;
+using platform::kTicksPerDay;
 
 // The tick count at `since_midnight_ns` into the day.
 uint32_t TicksAt(int64_t since_midnight_ns);
