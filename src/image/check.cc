@@ -106,8 +106,23 @@ Status CheckHeader(std::span<const uint8_t> file) {
   return Ok{};
 }
 
+// The entry stub, the code regions and the CommandTable: the image's own 8086 code.
+bool IsViewerCode(const FixedField& field) {
+  if (field.start == kEntryStub || field.start == kCommandTable) {
+    return true;
+  }
+  for (const CodeRegion& region : kCodeRegions) {
+    if (field.start == region.start) {
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class CodeComparison { kCompare, kSkip };
+
 // Invariant: everything up to the text but TitleField and the size words is this build's.
-Status CheckFixedPart(std::span<const uint8_t> file) {
+Status CheckFixedPart(std::span<const uint8_t> file, CodeComparison code) {
   const SegmentReader image(file);
   const auto banner = file.subspan(kBannerBlock - kFileToSegment, kBannerBlockSize);
   Result<FixedPart> expected = BuildFixedPart(banner, BuiltInViewerCode());
@@ -117,7 +132,8 @@ Status CheckFixedPart(std::span<const uint8_t> file) {
   for (uint32_t offset = kLoadImageStart; offset < kTextStart; ++offset) {
     const FixedField& field = FixedFieldAt(static_cast<uint16_t>(offset));
     const uint8_t want = (*expected)[offset - kLoadImageStart];
-    if (field.per_document || image.Byte(offset) == want) {
+    if (field.per_document || image.Byte(offset) == want ||
+        (code == CodeComparison::kSkip && IsViewerCode(field))) {
       continue;
     }
     return Error{"the fixed part differs from this docshow's in " + std::string(field.name) + " (" +
@@ -255,14 +271,26 @@ Result<ImageInfo> CheckImageLayout(std::span<const uint8_t> file) {
   return CheckDocument(file);
 }
 
-Result<ImageInfo> CheckImage(std::span<const uint8_t> file) {
+namespace {
+
+Result<ImageInfo> CheckWholeImage(std::span<const uint8_t> file, CodeComparison code) {
   if (Status header = CheckHeader(file); !header) {
     return header.error();
   }
-  if (Status fixed_part = CheckFixedPart(file); !fixed_part) {
+  if (Status fixed_part = CheckFixedPart(file, code); !fixed_part) {
     return fixed_part.error();
   }
   return CheckDocument(file);
+}
+
+}  // namespace
+
+Result<ImageInfo> CheckImage(std::span<const uint8_t> file) {
+  return CheckWholeImage(file, CodeComparison::kCompare);
+}
+
+Result<ImageInfo> CheckImageForViewer(std::span<const uint8_t> file) {
+  return CheckWholeImage(file, CodeComparison::kSkip);
 }
 
 }  // namespace docshow::image

@@ -24,6 +24,11 @@ struct ImageInfo {
 // the first thing found broken.
 Result<ImageInfo> CheckImage(std::span<const uint8_t> file);
 
+// CheckImage, except that the image's own 8086 code (entry stub, code regions, CommandTable) may
+// be another build's: what the viewer on the emulated PC, which runs none of that code, needs of
+// an image. So an image made by another version of docshow still shows.
+Result<ImageInfo> CheckImageForViewer(std::span<const uint8_t> file);
+
 // CheckImage without comparing the fixed part to this build's: accepts an image whose viewer
 // code or fixed data another build of docshow made, as long as its header, TitleField, size
 // words, text and LineTable are sound. For reading the document out of an image.

@@ -151,5 +151,29 @@ TEST(CheckImageLayout, AcceptsAnotherBuildsFixedPartButNotABrokenDocument) {
   EXPECT_FALSE(ExtractText(file).ok());
 }
 
+// The viewer on the emulated PC runs none of the image's 8086 code, so another build's code is
+// fine for it; the fixed data it reads is not.
+TEST(CheckImageForViewer, AcceptsAnotherBuildsCodeButNotItsData) {
+  const struct {
+    const char* name;
+    uint16_t offset;
+    bool shows;
+  } cases[] = {
+      {"entry stub", kEntryStub + 1, true},
+      {"first code region", kCodeRegions[0].start + 10, true},
+      {"last code region", kCodeRegions[4].start + 3, true},
+      {"CommandTable", kCommandTable + 4, true},
+      {"WritePrompt", kWritePrompt + 5, false},
+      {"ScanCodeTable", kScanCodeTable + 2, false},
+      {"StatusTemplate", kStatusTemplate, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> file = MakeImage(kText, "T");
+    At(file, c.offset) ^= 0x5A;
+    EXPECT_FALSE(CheckImage(file).ok()) << c.name;
+    EXPECT_EQ(CheckImageForViewer(file).ok(), c.shows) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace docshow::image

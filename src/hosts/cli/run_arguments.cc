@@ -14,7 +14,7 @@ Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
     return file.error();
   }
   // Refused before anything runs, with the checker's own words.
-  if (const Result<image::ImageInfo> info = image::CheckImage(*file); !info) {
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
     return Error{path + ": " + info.error().message};
   }
   return file;

@@ -8,7 +8,7 @@ namespace docshow::hosts {
 
 Result<std::vector<Snapshot>> Play(std::span<const uint8_t> image, std::string_view script,
                                    const PlayOptions& options) {
-  if (const Result<image::ImageInfo> info = image::CheckImage(image); !info) {
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(image); !info) {
     return info.error();
   }
   return PlayProgram(image, script, options, core::RunViewer);
