@@ -28,11 +28,9 @@ class ViewerProgram {
   // Checks the video mode and runs the viewer until the program ends. Does not return.
   [[noreturn]] void StartUp();
 
-  // Takes one step and returns the next: the run loop of the viewer. Public for tests that drive
-  // the steps themselves.
-  Next Take(Next next);
-
  private:
+  // Takes one step and returns the next: StartUp's run loop calls it for ever.
+  Next Take(Next next);
   Next MainLoop();
   Next RunCommand(CommandKey key);
   [[noreturn]] void ExitViewer();
