@@ -9,8 +9,8 @@ constexpr uint8_t kF10Scan = 0x44;
 CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
   for (;;) {
     const platform::Key key = pc.ReadKey();
-    // Any key read means the reader is in control again: restart chains start a new budget.
-    segment.SetRestartCount(0);
+    // Any key read means the reader is in control again: a new chain of restarts may begin.
+    segment.ResetRestartWatch();
     if (key.character == 'S' || key.character == 's') {
       segment.SetDirectVideo(static_cast<uint8_t>(segment.DirectVideo() ^ 1));
       continue;

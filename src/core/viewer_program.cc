@@ -4,7 +4,7 @@
 
 #include "core/viewer.h"
 #include "image/layout.h"
-#include "render/restart_budget.h"
+#include "render/restart_watch.h"
 
 namespace docshow::core {
 namespace {
@@ -99,16 +99,10 @@ Next ViewerProgram::MainLoop() {
   if (const uint8_t label = segment_.PendingLabel(); label != 0) {
     segment_.SetPendingLabel(0);
     segment_.SetAutoScrollRequest(0);
-    if (render::SpendRestart(segment_)) {
-      const int16_t top_line = segment_.TopLine();
-      const int16_t left_offset = segment_.LeftOffset();
-      const Next next = search_.LabelJump(label);
-      // A jump that leaves the view where it is would redraw the screen that asked for it, and
-      // that screen would ask again, for ever: the screen stands complete, so read a key.
-      if (segment_.TopLine() == top_line && segment_.LeftOffset() == left_offset) {
-        return {Step::kMainLoop};
-      }
-      return next;
+    // A screen that asks for a label that leaves the view where it is asks again from its
+    // redraw: the watch sees that state come back and the viewer then reads a key.
+    if (render::AllowRestart(segment_, label)) {
+      return search_.LabelJump(label);
     }
   }
   switch (segment_.AutoScrollRequest()) {
@@ -120,7 +114,7 @@ Next ViewerProgram::MainLoop() {
       segment_.SetAutoScrollRequest(0);
       // At the top already, going there again would only redraw the screen that asked for it.
       if ((segment_.TopLine() != 0 || segment_.LeftOffset() != 0) &&
-          render::SpendRestart(segment_)) {
+          render::AllowRestart(segment_, render::kRestartGoToTop)) {
         return movement_.GoToTop();
       }
       break;

@@ -80,6 +80,8 @@ constexpr FixedField kFields[] = {
     {"TextLength", kTextLength, 2, true},
     {"LineTableCount", kLineTableCount, 2, true},
     {"LineTableOffset", kLineTableOffset, 2, true},
+    {"RestartPeriod", kRestartPeriod, 2, false},
+    {"RestartSeen", kRestartSeen, kRestartSeenSize, false},
     {"StackArea", kStackArea, kStackTop - kStackArea, false},
     {"zero word at the stack top", kStackTop, 2, false},
     {"SavedStack", kSavedStack, 4, false},

@@ -106,9 +106,9 @@ inline constexpr uint16_t kScrollDirection = 0x0968;  // byte, 0 down, 1 up
 inline constexpr uint16_t kCommandTable = 0x0A6C;     // 16 words: handler offsets
 inline constexpr uint16_t kCommandTableEntries = 16;
 inline constexpr uint16_t kInsertMode = 0x0DA0;  // byte, 0 overwrite, 1 insert
-// Four bytes that are zero in every image. The viewer keeps two words of its own here that bound
-// chains of restarts (see the embedded commands): both start at 0 with every run.
-inline constexpr uint16_t kRestartCount = 0x0F50;    // takeovers since the keyboard was last used
+// Four bytes that are zero in every image. The viewer keeps two words of its own here that govern
+// chains of restarts (render/restart_watch.h): both start at 0 with every run.
+inline constexpr uint16_t kRestartCount = 0x0F50;    // restarts since RestartSeen was saved
 inline constexpr uint16_t kCommandRunMark = 0x0F52;  // text position of the last "~/X" run
 
 // "  If you want to write to a file enter the file name." CR LF
@@ -156,7 +156,12 @@ inline constexpr uint16_t kTextLength = 0x11D7;
 inline constexpr uint16_t kLineTableCount = 0x11D9;
 inline constexpr uint16_t kLineTableOffset = 0x11DB;
 
-inline constexpr uint16_t kStackArea = 0x11DD;  // 1022 bytes, grows down from kStackTop
+// The rest of the restart watch, zero in every image: the length of its current window (0 nothing
+// saved, 0xFFFF a cycle found), then the chain's state as last saved, six words.
+inline constexpr uint16_t kRestartPeriod = 0x11DD;
+inline constexpr uint16_t kRestartSeen = 0x11DF;
+inline constexpr uint16_t kRestartSeenSize = 12;
+inline constexpr uint16_t kStackArea = 0x11EB;  // 1008 bytes, grows down from kStackTop
 inline constexpr uint16_t kStackTop = 0x15DB;
 inline constexpr uint16_t kSavedStack = 0x15DD;   // word SS, word SP
 inline constexpr uint16_t kCommandTail = 0x15E5;  // length byte, then 128 bytes

@@ -65,9 +65,13 @@ class ProgramSegment {
   uint16_t DrawRow() const { return Word(kDrawRow); }
   void SetDrawRow(uint16_t v) { SetWord(kDrawRow, v); }
 
-  // Bounds on restart chains.
+  // The watch over chains of restarts (render/restart_watch.h).
   uint16_t RestartCount() const { return Word(kRestartCount); }
   void SetRestartCount(uint16_t v) { SetWord(kRestartCount, v); }
+  uint16_t RestartPeriod() const { return Word(kRestartPeriod); }
+  void SetRestartPeriod(uint16_t v) { SetWord(kRestartPeriod, v); }
+  // Every look at the keyboard starts the watch afresh: a chain is what runs between two looks.
+  void ResetRestartWatch() { SetRestartPeriod(0); }
   uint16_t CommandRunMark() const { return Word(kCommandRunMark); }
   void SetCommandRunMark(uint16_t v) { SetWord(kCommandRunMark, v); }
 

@@ -113,7 +113,7 @@ AutoScroller::KeyCheck AutoScroller::CheckKeyboard(uint16_t& step_mask) {
 std::optional<platform::Key> AutoScroller::PollKey() {
   const std::optional<platform::Key> key = pc_.KeyStatus();
   // The viewer is looking at the keyboard: restart chains of the text's commands may begin anew.
-  segment_.SetRestartCount(0);
+  segment_.ResetRestartWatch();
   return key;
 }
 

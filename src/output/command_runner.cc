@@ -57,7 +57,7 @@ void CommandRunner::RunCommand(uint16_t position) {
   pc_.DisplayString(image::kContinueMessage);
   // Whatever the key, Esc included, it only continues.
   pc_.ReadKey();
-  segment_.SetRestartCount(0);
+  segment_.ResetRestartWatch();
 }
 
 bool CommandRunner::FillCommandTail(uint16_t argument) {

@@ -130,7 +130,7 @@ TEST(CommandRunner, ClearsTheScreenAndShowsTheMessageBelowTheOutput) {
   CommandRig rig("X{dir}\n");
   rig.host.keys = {kAnyKey};
   rig.host.output = "one\r\ntwo";
-  rig.segment().SetRestartCount(5);
+  rig.segment().SetRestartPeriod(0xFFFF);
   rig.RunAt("{");
   const platform::Screen screen = rig.machine().screen();
   EXPECT_EQ(TrimmedRow(screen, 0), "one");
@@ -144,9 +144,9 @@ TEST(CommandRunner, ClearsTheScreenAndShowsTheMessageBelowTheOutput) {
       ASSERT_EQ(testing::AttributeAt(screen, row, column), 0x1F) << row << "," << column;
     }
   }
-  // The key was taken, and looking at the keyboard starts a new budget of restarts.
+  // The key was taken, and looking at the keyboard starts a new watch over restarts.
   EXPECT_TRUE(rig.host.keys.empty());
-  EXPECT_EQ(rig.segment().RestartCount(), 0);
+  EXPECT_EQ(rig.segment().RestartPeriod(), 0);
 }
 
 TEST(CommandRunner, WhereNothingCanRunTheScreenIsStillClearedAndAKeyAwaited) {

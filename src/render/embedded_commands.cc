@@ -3,7 +3,7 @@
 #include "image/layout.h"
 #include "input/input_field.h"
 #include "render/braced_argument.h"
-#include "render/restart_budget.h"
+#include "render/restart_watch.h"
 
 namespace docshow::render {
 namespace {
@@ -26,19 +26,19 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
   switch (letter) {
     case 'U':
       // At the top the view cannot move: restarting would only draw the same screen again.
-      if (!movement_.CanLineUp() || !SpendRestart(segment_)) {
+      if (!movement_.CanLineUp() || !AllowRestart(segment_, letter_position)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kLineUpThenRedraw};
       return CommandOutcome::kAbandoned;
     case 'D':
-      if (!movement_.CanLineDown() || !SpendRestart(segment_)) {
+      if (!movement_.CanLineDown() || !AllowRestart(segment_, letter_position)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kLineDownThenRedraw};
       return CommandOutcome::kAbandoned;
     case 'T':
-      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !SpendRestart(segment_)) {
+      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !AllowRestart(segment_, letter_position)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kGoToTop};
@@ -82,7 +82,7 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
                  &screen::Screen::DrawStatusLine);
       break;
     case '{':
-      return SearchText(position, takeover);
+      return SearchText(letter_position, position, takeover);
     default:
       if (letter >= '0' && letter <= '9') {
         segment_.SetPendingLabel(letter);
@@ -99,7 +99,7 @@ CommandOutcome EmbeddedCommands::Wait(Next& takeover) {
     pc_.ReadKey();
   }
   const platform::Key key = pc_.ReadKey();
-  segment_.SetRestartCount(0);
+  segment_.ResetRestartWatch();
   if (key.character == kEsc) {
     takeover = {Step::kExitViewer};
     return CommandOutcome::kAbandoned;
@@ -125,7 +125,7 @@ CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16
                                                 Next& takeover) {
   // A command runs once per command key: the GoToTop that follows it redraws the first page,
   // and an X there, or before this one, is passed over until the reader presses a key.
-  if (letter_position <= segment_.CommandRunMark() || !SpendRestart(segment_)) {
+  if (letter_position <= segment_.CommandRunMark() || !AllowRestart(segment_, letter_position)) {
     if (segment_.Byte(position) == kOpen) {
       ++position;
       SkipBracedArgument(segment_, position);
@@ -137,8 +137,9 @@ CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16
   return CommandOutcome::kAbandoned;
 }
 
-CommandOutcome EmbeddedCommands::SearchText(uint16_t& position, Next& takeover) {
-  if (!SpendRestart(segment_)) {
+CommandOutcome EmbeddedCommands::SearchText(uint16_t letter_position, uint16_t& position,
+                                            Next& takeover) {
+  if (!AllowRestart(segment_, letter_position)) {
     SkipBracedArgument(segment_, position);
     return CommandOutcome::kLineGoesOn;
   }

@@ -4,8 +4,8 @@
 // Commands that take control (U, D, T, X, the search) abandon the drawing in progress and name
 // the step that follows; the others let the line go on. Two rules keep any document from holding
 // the viewer in restarts without end: a takeover that would only bring back the view being drawn
-// lets the line go on instead, and a chain of restarts without the viewer looking at the keyboard
-// has a budget (restart_budget.h).
+// lets the line go on instead, and a chain of restarts that comes back to a state it was in lets
+// the line go on from then on, until the viewer looks at the keyboard (restart_watch.h).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ class EmbeddedCommands {
   void SetBarText(uint16_t& position, uint16_t text, uint16_t length,
                   void (screen::Screen::*draw_bar)());
   CommandOutcome RunCommandLine(uint16_t letter_position, uint16_t& position, core::Next& takeover);
-  CommandOutcome SearchText(uint16_t& position, core::Next& takeover);
+  CommandOutcome SearchText(uint16_t letter_position, uint16_t& position, core::Next& takeover);
 
   platform::Pc& pc_;
   image::ProgramSegment segment_;

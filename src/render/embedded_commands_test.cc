@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "hosts/prepare/source_text.h"
+#include "testing/row_cases.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::render {
@@ -17,6 +20,7 @@ using testing::NumberedLines;
 using testing::PlayImage;
 using testing::PlayText;
 using testing::Row;
+using testing::StatusCol;
 using testing::StatusRow;
 using testing::TrimmedRow;
 
@@ -32,6 +36,15 @@ std::string LinesWith(int count, int at, const std::string& code) {
 // `text` with "~/U" at the start of line `at` of LinesWith's numbered lines.
 std::string WithUpAt(int at, std::string text) {
   return text.insert(text.find("Line " + std::to_string(at) + "\n"), "~/U");
+}
+
+// `count` numbered lines with a code at the start of each of some lines.
+std::string LinesWithCodes(int count, std::initializer_list<std::pair<int, std::string>> codes) {
+  std::string text = NumberedLines(count);
+  for (auto it = std::rbegin(codes); it != std::rend(codes); ++it) {
+    text.insert(text.find("Line " + std::to_string(it->first) + "\n"), it->second);
+  }
+  return text;
 }
 
 // Counts full redraws: each blanks rows 1-23 with one BIOS call.
@@ -311,6 +324,40 @@ TEST(EmbeddedCommands, RestartsThatComeBackToTheSameViewEnd) {
     ASSERT_TRUE(esc.ok()) << c.name << ": " << esc.error;
     EXPECT_TRUE(esc.last().ended) << c.name;
   }
+}
+
+// A label that is asked for and then lost with the drawing that asked (a command took control)
+// is still looked for, and not finding it redraws the screen in full: the text area is blanked
+// in the attribute that the screen in between left behind (4Fh; its rows began in another).
+TEST(EmbeddedCommands, LabelAskedByAnAbandonedDrawingStillRedraws) {
+  const testing::RowCase cases[] = {
+      {"the search", LinesWithCodes(100, {{5, "~/7~/{target}"}, {50, "target~4F here"}}), "", 1,
+       "target hereLine 50", {{0, 0x4F}, {79, 0x4F}}},
+      {"the top", LinesWithCodes(60, {{0, "~1F"}, {10, "~4F"}, {30, "~/7~/T"}}), "PgDn", 1,
+       "Line 0", {{0, 0x1F}, {79, 0x4F}}},
+      {"one line up", LinesWithCodes(60, {{10, "~4F"}, {23, "~2E~/7~/U"}}), "Down", 1, "Line 0",
+       {{0, 0x4F}, {79, 0x4F}}},
+      {"one line down", LinesWithCodes(60, {{0, "~2E~/7~/D"}, {10, "~4F"}}), "", 1, "Line 1",
+       {{0, 0x4F}, {79, 0x4F}}},
+      {"a command run", LinesWithCodes(60, {{10, "~4F"}, {30, "~2E~/7~/X{echo}"}}), "PgDn Space",
+       1, "Line 0", {{0, 0x4F}, {79, 0x4F}}},
+  };
+  testing::ExpectRows(cases);
+}
+
+TEST(EmbeddedCommands, LabelChainDenserThanTheLinesRunsToItsEnd) {
+  // 41 jumps from label to label, 40 of them within line 0, end on line 1.
+  std::string document;
+  for (int k = 0; k < 40; ++k) {
+    document += "~#1~/1";
+  }
+  document += "\n~#1 end of chain\nplain\n";
+  const testing::Played played = PlayText(document, "");
+  ASSERT_TRUE(played.ok()) << played.error;
+  EXPECT_EQ(TrimmedRow(played.final_screen(), 1), " end of chain");
+  EXPECT_EQ(TrimmedRow(played.final_screen(), 2), "plain");
+  EXPECT_EQ(StatusRow(played.final_screen()), 2);
+  EXPECT_EQ(StatusCol(played.final_screen()), 1);
 }
 
 TEST(EmbeddedCommands, LongChainOfRestartsRunsInConstantStack) {

@@ -10,7 +10,7 @@ AutoScroll:
         mov [ScrollDirection], al
         mov word [StepMask], 0FFF8h     ; a period of 8 ticks
 .keys:
-        mov word [RestartCount], 0
+        mov word [RestartPeriod], 0
         mov ah, 01h
         int 16h
         jz .wait

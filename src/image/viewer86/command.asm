@@ -75,7 +75,7 @@ RunCommand:
         mov dx, ContinueMessage
         mov ah, 09h
         int 21h
-        mov word [RestartCount], 0
+        mov word [RestartPeriod], 0
         xor ah, ah
         int 16h
 .done:

@@ -43,17 +43,12 @@ MainLoop:
         xor ax, ax
         mov [PendingLabel], al
         mov [AutoScrollRequest], al
-        ; A request that leaves the view where it stands would ask again from the same screen:
-        ; then, and once the restart budget is spent, the screen stands and a key is read.
-        call SpendRestart
+        ; A label that leaves the view where it stands is asked for again by the redraw: the
+        ; restart watch sees that state come back, and a key is read.
+        mov al, bh
+        call AllowRestart
         jc .key
-        call FindLabel
-        jnc .key
-        cmp dx, [TopLine]
-        jne ShowLabel
-        cmp di, [LeftOffset]
-        jne ShowLabel
-        jmp .key
+        jmp LabelJump
 .scroll:
         mov al, [AutoScrollRequest]
         cmp al, 1
@@ -66,7 +61,8 @@ MainLoop:
         mov ax, [TopLine]
         or ax, [LeftOffset]
         jz .key                         ; already at the top
-        call SpendRestart
+        mov ax, 0FEh
+        call AllowRestart
         jc .key
         jmp GoToTop
 .key:
@@ -89,7 +85,7 @@ MainLoop:
 ; Waits for a key that carries a command. Returns di = CommandIndex, bh = the label digit for
 ; index 0, and cx = 0. 'S' and 's' switch the output path and are not commands.
 ReadCommandKey:
-        mov word [RestartCount], 0
+        mov word [RestartPeriod], 0
         xor ah, ah
         int 16h
         cmp al, 'S'

@@ -36,8 +36,8 @@ InlineCommand:
         inc si
 
 ; The command letter at si. Requests, modes and text changes let the line go on; U, D, T, X and
-; the search take control unless that would restart a view already shown or the restart budget
-; is spent.
+; the search take control unless that would restart a view already shown or the restart watch
+; refuses.
 RunEmbeddedCommand:
         lodsb
         cmp al, '0'
@@ -172,9 +172,9 @@ CommandWait:
         stc
         ret
 
-; Empties the keyboard buffer. The keyboard is looked at, so the restart budget starts afresh.
+; Empties the keyboard buffer. The keyboard is looked at, so the restart watch starts afresh.
 DropKeys:
-        mov word [RestartCount], 0
+        mov word [RestartPeriod], 0
         mov ah, 01h
         int 16h
         jz .done
@@ -257,7 +257,8 @@ ArgumentByte:
 ; The search command: the text goes into SearchField, the view one line down, and the text
 ; search runs from there. When it would bring back the very view being drawn, the line goes on.
 CommandSearch:
-        call SpendRestart
+        lea ax, [si - 1]
+        call AllowRestart
         jnc .copy
         call SkipArgument
         stc
@@ -289,27 +290,72 @@ CommandSearch:
         stc
         ret
 
-; Takes control for a command that abandons the drawing: returns CF clear with the stack reset.
-; When the restart budget is spent, returns CF set with the stack untouched, and the command lets
-; the line go on.
+; Takes control for a command that abandons the drawing (its letter just before si): returns CF
+; clear with the stack reset. When the restart watch refuses, returns CF set with the stack
+; untouched, and the command lets the line go on.
 Takeover:
-        call SpendRestart
-        jc .spent
+        lea ax, [si - 1]
+        call AllowRestart
+        jc .refused
         pop ax
         mov sp, StackTop
         jmp ax
-.spent:
+.refused:
         ret
 
-; Counts one more restart since the keyboard was last looked at; CF set, and nothing counted,
-; when that would pass LineTableCount + 23.
-SpendRestart:
-        mov ax, [RestartCount]
-        inc ax
-        mov cx, [LineTableCount]
-        add cx, 23
-        cmp cx, ax
-        jc .spent
-        mov [RestartCount], ax
-.spent:
+; The restart watch (the C++ viewer's render/restart_watch.cc, at the same offsets): takes note of
+; a restart caused by ax (a command's text position, a label digit, or 0FEh for the go-to-top
+; request) and returns CF set once the chain is found to come back to a state it was in. The
+; state is pushed in the order RestartSeen keeps it. Keeps bx and si.
+AllowRestart:
+        mov cx, [RestartPeriod]
+        cmp cx, 0FFFFh
+        je .refused
+        push si
+        push word [CommandRunMark]
+        push word [HiddenText]          ; with PendingLabel
+        push word [AutoScrollRequest]   ; with QuitRequest
+        push word [LeftOffset]
+        push word [TopLine]
+        push ax
+        mov si, sp
+        mov di, RestartSeen
+        jcxz .first
+        push cx
+        mov cx, 6
+        repe cmpsw
+        pop cx
+        je .cycle
+        cmp cx, [RestartCount]
+        jne .count
+        shl cx, 1                       ; past the widest window: cut as a cycle
+        jc .cycle
+        jmp .save
+.first:
+        inc cx
+.save:
+        mov [RestartPeriod], cx
+        mov word [RestartCount], 0
+        mov si, sp
+        mov di, RestartSeen
+        mov cx, 6
+        rep movsw
+.count:
+        inc word [RestartCount]
+        clc
+        jmp .done
+.cycle:
+        mov word [RestartPeriod], 0FFFFh
+        stc
+.done:
+        pop ax
+        pop ax
+        pop ax
+        pop ax
+        pop ax
+        pop ax
+        pop si
+        ret
+.refused:
+        stc
         ret

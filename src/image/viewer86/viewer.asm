@@ -134,8 +134,12 @@ VideoModeMessage:
         dw 0, 0, 0                      ; TopLine, LeftOffset, DrawRow
         field_at TextLength
         dw 0, 0, 0                      ; TextLength, LineTableCount, LineTableOffset: per document
-        field_at 11DDh
-        times 1022 db 0                 ; StackArea
+        field_at RestartPeriod
+        dw 0                            ; RestartPeriod
+        field_at RestartSeen
+        times 12 db 0                   ; RestartSeen
+        field_at 11EBh
+        times 1008 db 0                 ; StackArea
         field_at StackTop
         dw 0
         field_at SavedStack

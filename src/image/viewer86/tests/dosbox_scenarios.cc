@@ -361,6 +361,26 @@ std::vector<Scenario> MakeScenarios() {
       Lines({std::string("~/{\0z}first", 11)}) + Numbered(30, "zero", 20, std::string("\0", 1)),
       "dump Esc");
 
+  // A label asked for by a drawing that a command abandoned: not found, it redraws in full.
+  add("LabelLostBySearch", 3, "Lost",
+      Numbered(100, "lost", 5, " ~/7~/{target}") + Lines({"target~4F here"}), "dump Esc");
+  add("LabelLostByTop", 3, "Lost",
+      Lines({"~1Ftop"}) + Numbered(10, "lost", 5, " ~4F") + Numbered(40, "lost", 20, " ~/7~/T"),
+      "PgDn dump Esc");
+  add("LabelLostByUp", 3, "Lost",
+      After(Numbered(60, "lost", 10, " ~4F"), "lost 023", " ~2E~/7~/U"), "Down dump Esc");
+  add("LabelLostByDown", 3, "Lost", Lines({"~2E~/7~/D first"}) + Numbered(60, "lost", 10, " ~4F"),
+      "dump Esc");
+  add("LabelLostByCommand", 3, "Lost",
+      After(Numbered(60, "lost", 10, " ~4F"), "lost 030", " ~2E~/7~/X{echo}"),
+      "PgDn Space dump Esc");
+  // Labels denser than lines: 41 jumps, 40 within line 0, run to their end on line 1.
+  std::string dense;
+  for (int i = 0; i < 40; ++i) {
+    dense += "~#1~/1";
+  }
+  add("DenseLabelChain", 3, "Dense", Lines({dense, "~#1 end of chain", "plain"}), "dump Esc");
+
   // Thousands of restarts in a row, each an empty search that moves the view one line down.
   std::string chain;
   for (int i = 0; i < 5000; ++i) {
