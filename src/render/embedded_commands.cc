@@ -38,7 +38,8 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
       takeover = {Step::kLineDownThenRedraw};
       return CommandOutcome::kAbandoned;
     case 'T':
-      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) || !AllowRestart(segment_, letter_position)) {
+      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) ||
+          !AllowRestart(segment_, letter_position)) {
         return CommandOutcome::kLineGoesOn;
       }
       takeover = {Step::kGoToTop};

@@ -367,8 +367,8 @@ std::vector<Scenario> MakeScenarios() {
   add("LabelLostByTop", 3, "Lost",
       Lines({"~1Ftop"}) + Numbered(10, "lost", 5, " ~4F") + Numbered(40, "lost", 20, " ~/7~/T"),
       "PgDn dump Esc");
-  add("LabelLostByUp", 3, "Lost",
-      After(Numbered(60, "lost", 10, " ~4F"), "lost 023", " ~2E~/7~/U"), "Down dump Esc");
+  add("LabelLostByUp", 3, "Lost", After(Numbered(60, "lost", 10, " ~4F"), "lost 023", " ~2E~/7~/U"),
+      "Down dump Esc");
   add("LabelLostByDown", 3, "Lost", Lines({"~2E~/7~/D first"}) + Numbered(60, "lost", 10, " ~4F"),
       "dump Esc");
   add("LabelLostByCommand", 3, "Lost",
