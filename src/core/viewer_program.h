@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "core/key_reader.h"
 #include "image/segment.h"
 #include "navigate/auto_scroll.h"
