@@ -1,10 +1,6 @@
 #include "core/key_reader.h"
 
 namespace docshow::core {
-namespace {
-constexpr uint8_t kF1Scan = 0x3B;
-constexpr uint8_t kF10Scan = 0x44;
-}  // namespace
 
 CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
   for (;;) {
@@ -19,12 +15,12 @@ CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
     // that report the cursor keys' scan codes count as those keys.
     for (uint8_t p = 0; p < image::kScanCodeTableSize; ++p) {
       if (segment.Byte(static_cast<uint16_t>(image::kScanCodeTable + p)) == key.scan) {
-        return {static_cast<uint8_t>(p + 1), 0};
+        return {static_cast<image::CommandIndex>(p + 1), 0};
       }
     }
-    if (key.scan >= kF1Scan && key.scan <= kF10Scan) {
-      const auto n = static_cast<uint8_t>(key.scan - kF1Scan + 1);
-      return {kLabelCommand, static_cast<uint8_t>(n == 10 ? '0' : '0' + n)};
+    if (key.scan >= image::kScanF1 && key.scan <= image::kScanF10) {
+      const auto n = static_cast<uint8_t>(key.scan - image::kScanF1 + 1);
+      return {image::CommandIndex::kLabelJump, static_cast<uint8_t>(n == 10 ? '0' : '0' + n)};
     }
   }
 }

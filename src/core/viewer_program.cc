@@ -1,6 +1,7 @@
 #include "core/viewer_program.h"
 
-#include <array>
+#include <stdexcept>
+#include <string>
 
 #include "core/viewer.h"
 #include "image/layout.h"
@@ -125,10 +126,11 @@ Next ViewerProgram::MainLoop() {
     const CommandKey key = ReadCommandKey(pc_, segment_);
     // A command key from the reader: the text's commands may run again.
     segment_.SetCommandRunMark(0);
-    if (key.index != kUpCommand) {
+    if (key.index != image::CommandIndex::kUp) {
       segment_.SetHiddenText(0);
     }
-    if (segment_.KeyboardLock() != 0 && key.index != kLabelCommand && key.index != kEscCommand) {
+    if (segment_.KeyboardLock() != 0 && key.index != image::CommandIndex::kLabelJump &&
+        key.index != image::CommandIndex::kQuit) {
       continue;
     }
     return RunCommand(key);
@@ -136,28 +138,44 @@ Next ViewerProgram::MainLoop() {
 }
 
 Next ViewerProgram::RunCommand(CommandKey key) {
-  using Handler = Next (*)(ViewerProgram&);
-  // CommandTable: the handler of each CommandIndex.
-  static constexpr std::array<Handler, kCommandCount> kCommandTable = {
-      [](ViewerProgram& v) { return v.search_.LabelJump(v.label_digit_); },
-      [](ViewerProgram& v) { return v.movement_.Left(); },
-      [](ViewerProgram& v) { return v.movement_.Right(); },
-      [](ViewerProgram& v) { return v.movement_.Home(); },
-      [](ViewerProgram& v) { return v.movement_.End(); },
-      [](ViewerProgram& v) -> Next { v.ExitViewer(); },
-      [](ViewerProgram& v) { return v.movement_.PageUp(); },
-      [](ViewerProgram& v) { return v.movement_.PageDown(); },
-      [](ViewerProgram& v) { return v.movement_.Down(); },
-      [](ViewerProgram& v) { return v.movement_.Up(); },
-      [](ViewerProgram& v) { return v.text_export_.Run(); },
-      [](ViewerProgram& v) { return v.search_.Find(); },
-      [](ViewerProgram& v) { return v.search_.ContinueSearch(); },
-      [](ViewerProgram& v) { return v.search_.GotoLine(); },
-      [](ViewerProgram& v) { return v.scroller_.ScrollDown(); },
-      [](ViewerProgram& v) { return v.scroller_.ScrollUp(); },
-  };
-  label_digit_ = key.digit;
-  return kCommandTable[key.index](*this);
+  using image::CommandIndex;
+  // CommandTable: the handler of each CommandIndex. A switch on the enum, so that the compiler
+  // names a command that has no handler.
+  switch (key.index) {
+    case CommandIndex::kLabelJump:
+      return search_.LabelJump(key.digit);
+    case CommandIndex::kLeft:
+      return movement_.Left();
+    case CommandIndex::kRight:
+      return movement_.Right();
+    case CommandIndex::kHome:
+      return movement_.Home();
+    case CommandIndex::kEnd:
+      return movement_.End();
+    case CommandIndex::kQuit:
+      ExitViewer();
+    case CommandIndex::kPageUp:
+      return movement_.PageUp();
+    case CommandIndex::kPageDown:
+      return movement_.PageDown();
+    case CommandIndex::kDown:
+      return movement_.Down();
+    case CommandIndex::kUp:
+      return movement_.Up();
+    case CommandIndex::kWrite:
+      return text_export_.Run();
+    case CommandIndex::kFind:
+      return search_.Find();
+    case CommandIndex::kContinue:
+      return search_.ContinueSearch();
+    case CommandIndex::kGoToLine:
+      return search_.GotoLine();
+    case CommandIndex::kScrollDown:
+      return scroller_.ScrollDown();
+    case CommandIndex::kScrollUp:
+      return scroller_.ScrollUp();
+  }
+  throw std::logic_error("no handler for CommandIndex " + std::to_string(int(key.index)));
 }
 
 void ViewerProgram::ExitViewer() {

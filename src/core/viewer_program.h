@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "core/key_reader.h"
 #include "image/segment.h"
 #include "navigate/auto_scroll.h"
@@ -45,7 +45,6 @@ class ViewerProgram {
   output::CommandRunner command_runner_;
   render::EmbeddedCommands embedded_commands_;
   render::InlineCodes inline_codes_;
-  uint8_t label_digit_ = 0;  // the digit of the F key being served
 };
 
 }  // namespace docshow::core

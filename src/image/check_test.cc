@@ -94,7 +94,7 @@ TEST(CheckImage, NamesWhatIsBroken) {
        "CurrentAttribute"},
       {"code changed", [](auto& f) { At(f, 0x0A00) = 0xCC; }, "viewer code (0x0969-0x0A6B)"},
       {"entry stub changed", [](auto& f) { At(f, kEntryStub) = 0x90; }, "EntryStub"},
-      {"end-of-file mark gone", [](auto& f) { At(f, kEndOfFileMark) = ' '; }, "end-of-file mark"},
+      {"end-of-file mark gone", [](auto& f) { At(f, kEndOfFileMark) = ' '; }, "EndOfFileMark"},
       {"spare title byte", [](auto& f) { At(f, kTitleField + 80) = 'x'; }, "spare last byte"},
       {"title off centre", [](auto& f) { At(f, kTitleField + 2) = 'x'; }, "not centred"},
       {"LineTableOffset off", [](auto& f) { SetWord(f, kLineTableOffset, 0x1770); },

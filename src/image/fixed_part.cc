@@ -28,68 +28,8 @@ constexpr std::string_view kLineNumberPromptText = "\rEnter line number:"sv;
 constexpr std::string_view kFindPromptText = "\rEnter string:"sv;
 constexpr uint16_t kPromptTextWidth = 80;
 
-// Scan codes of Left, Right, Home, End, Esc, PgUp, PgDn, Down, Up, T, F, C, N, S, U: the keys
-// of CommandIndex 1..15.
-constexpr uint8_t kScanCodes[kScanCodeTableSize] = {0x4B, 0x4D, 0x47, 0x4F, 0x01, 0x49, 0x51, 0x50,
-                                                    0x48, 0x14, 0x21, 0x2E, 0x31, 0x1F, 0x16};
-
 constexpr uint8_t kEndOfFileByte = 0x1A;
 
-constexpr FixedField kFields[] = {
-    {"EntryStub", kEntryStub, kEntryStubSize, false},
-    {"banner block", kBannerBlock, kBannerBlockSize, false},
-    {"end-of-file mark", kEndOfFileMark, 1, false},
-    {"continue message", kContinueMessage, kContinueMessageSize, false},
-    {"VideoModeMessage", kVideoModeMessage, kVideoModeMessageSize, false},
-    {"VideoSegment", kVideoSegment, 2, false},
-    {"CrtStatusPort", kCrtStatusPort, 2, false},
-    {"VideoCell", kVideoCell, 2, false},
-    {"AutoScrollRequest", kAutoScrollRequest, 1, false},
-    {"QuitRequest", kQuitRequest, 1, false},
-    {"HiddenText", kHiddenText, 1, false},
-    {"PendingLabel", kPendingLabel, 1, false},
-    {"reserved byte", kReserved, 1, false},
-    {"KeyboardLock", kKeyboardLock, 1, false},
-    {"DirectVideo", kDirectVideo, 1, false},
-    {"viewer code", kCodeRegions[0].start, kCodeRegions[0].size, false},
-    {"ScrollDirection", kScrollDirection, 1, false},
-    {"viewer code", kCodeRegions[1].start, kCodeRegions[1].size, false},
-    {"CommandTable", kCommandTable, 2 * kCommandTableEntries, false},
-    {"viewer code", kCodeRegions[2].start, kCodeRegions[2].size, false},
-    {"InsertMode", kInsertMode, 1, false},
-    {"viewer code", kCodeRegions[3].start, kCodeRegions[3].size, false},
-    {"RestartCount", kRestartCount, 2, false},
-    {"CommandRunMark", kCommandRunMark, 2, false},
-    {"WritePrompt", kWritePrompt, kWritePromptSize, false},
-    {"FileNameField", kFileNameField, kFileNameLength + 2, false},
-    {"zero byte before CurrentAttribute", kCurrentAttribute - 1, 1, false},
-    {"CurrentAttribute", kCurrentAttribute, 1, false},
-    {"StatusTemplate", kStatusTemplate, kTitleWidth, false},
-    {"spaces after StatusTemplate", kStatusPadding, kScanCodeTable - kStatusPadding, false},
-    {"ScanCodeTable", kScanCodeTable, kScanCodeTableSize, false},
-    {"zero byte before TitleField", kTitleField - 1, 1, false},
-    {"TitleField", kTitleField, kTitleFieldSize, true},
-    {"SearchLength", kSearchLength, 2, false},
-    {"SearchField", kSearchField, kSearchFieldLength + 2, false},
-    {"LineNumberPrompt", kLineNumberPrompt, kPromptSize, false},
-    {"LineNumberField", kLineNumberField, kLineNumberFieldLength + 2, false},
-    {"FindPrompt", kFindPrompt, kPromptSize, false},
-    {"TopLine", kTopLine, 2, false},
-    {"LeftOffset", kLeftOffset, 2, false},
-    {"DrawRow", kDrawRow, 2, false},
-    {"TextLength", kTextLength, 2, true},
-    {"LineTableCount", kLineTableCount, 2, true},
-    {"LineTableOffset", kLineTableOffset, 2, true},
-    {"RestartPeriod", kRestartPeriod, 2, false},
-    {"RestartSeen", kRestartSeen, kRestartSeenSize, false},
-    {"StackArea", kStackArea, kStackTop - kStackArea, false},
-    {"zero word at the stack top", kStackTop, 2, false},
-    {"SavedStack", kSavedStack, 4, false},
-    {"zero bytes after SavedStack", kSavedStack + 4, 4, false},
-    {"CommandTail", kCommandTail, kCommandTailCapacity + 1, false},
-    {"ExecParameterBlock", kExecParameterBlock, kExecParameterBlockSize, false},
-    {"viewer code", kCodeRegions[4].start, kCodeRegions[4].size, false},
-};
 
 // Writes into the fixed part by in-segment offset.
 class FixedPartWriter {
@@ -149,8 +89,8 @@ void WriteData(FixedPartWriter& out) {
   WriteEmptyInputField(out, kFileNameField, kFileNameLength);
   out.Byte(kCurrentAttribute, kInitialTextAttribute);
   out.Text(kStatusTemplate, kStatusTemplateText);
-  out.Fill(kStatusPadding, kScanCodeTable - kStatusPadding, ' ');
-  out.Bytes(kScanCodeTable, kScanCodes);
+  out.Fill(kStatusPadding, kStatusPaddingSize, ' ');
+  out.Bytes(kScanCodeTable, kCommandScanCodes);
   WriteEmptyInputField(out, kSearchField, kSearchFieldLength);
   WritePrompt(out, kLineNumberPrompt, kLineNumberPromptText);
   WriteEmptyInputField(out, kLineNumberField, kLineNumberFieldLength);
@@ -188,11 +128,11 @@ Result<FixedPart> BuildFixedPart(std::span<const uint8_t> banner, const ViewerCo
   return part;
 }
 
-std::span<const FixedField> FixedFields() { return kFields; }
+std::span<const FixedField> FixedFields() { return kFixedPartFields; }
 
 const FixedField& FixedFieldAt(uint16_t offset) {
   const auto* field =
-      std::upper_bound(std::begin(kFields), std::end(kFields), offset,
+      std::upper_bound(std::begin(kFixedPartFields), std::end(kFixedPartFields), offset,
                        [](uint16_t value, const FixedField& f) { return value < f.start; });
   return *(field - 1);
 }

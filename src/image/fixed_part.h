@@ -26,13 +26,8 @@ using FixedPart = std::array<uint8_t, kFixedPartSize>;
 // region of `code` is larger than its place.
 Result<FixedPart> BuildFixedPart(std::span<const uint8_t> banner, const ViewerCode& code);
 
-// One named field of the fixed part, for saying where two images differ.
-struct FixedField {
-  const char* name;
-  uint16_t start;  // in-segment offset
-  uint16_t size;
-  bool per_document;  // TitleField and the size words: set per document, not fixed
-};
+// One entry of the fixed part, for saying where two images differ.
+using FixedField = LayoutField;
 
 // The fields in offset order; together they cover the fixed part exactly, without overlap.
 std::span<const FixedField> FixedFields();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "image/segment.h"
 #include "screen/screen.h"
 

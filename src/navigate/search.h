@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "image/segment.h"
 #include "platform/pc.h"
 

@@ -1,7 +1,7 @@
 // The T key: writes the whole document text to a file or a DOS device.
 #pragma once
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "image/segment.h"
 #include "platform/pc.h"
 #include "screen/screen.h"

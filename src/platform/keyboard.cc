@@ -2,7 +2,7 @@
 // offsets beside it. One slot always stays free so that head == tail means empty, which is why
 // a PC holds 15 keys, not 16.
 #include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/keyboard.h"
 
 namespace docshow::platform {
 namespace {

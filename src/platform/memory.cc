@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace docshow::platform {
 

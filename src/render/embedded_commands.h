@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
 #include "image/segment.h"
 #include "navigate/movement.h"
 #include "navigate/search.h"

@@ -5,19 +5,20 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/flow/flow.h"
+#include "flow/flow.h"
+#include "image/layout.h"
 #include "image/segment.h"
 #include "platform/pc.h"
 #include "screen/video_output.h"
 
 namespace docshow::screen {
 
-inline constexpr uint8_t kTitleRow = 0;
-inline constexpr uint8_t kFirstTextRow = 1;
-inline constexpr uint8_t kLastTextRow = 23;
-inline constexpr uint8_t kTextRows = 23;
-inline constexpr uint8_t kStatusRow = 24;
-inline constexpr uint8_t kColumns = 80;
+using image::kColumns;
+using image::kFirstTextRow;
+using image::kLastTextRow;
+using image::kStatusRow;
+using image::kTextRows;
+using image::kTitleRow;
 inline constexpr platform::Window kTextAreaWindow{kFirstTextRow, 0, kLastTextRow, kColumns - 1};
 
 // What InterpretInlineCode tells LineRenderer after a tilde.

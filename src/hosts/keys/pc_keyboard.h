@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/keyboard.h"
 
 namespace docshow::hosts {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
-#include "hosts/cli/file_io.h"
+#include "hosts/files/file_io.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/extracted_text.h"
 #include "hosts/prepare/source_text.h"

@@ -7,7 +7,7 @@
 
 #include "core/viewer.h"
 #include "hosts/cli/commands.h"
-#include "hosts/cli/run_arguments.h"
+#include "hosts/run/run_arguments.h"
 #include "hosts/terminal/terminal_view.h"
 
 namespace docshow::hosts {

@@ -18,16 +18,18 @@ file(GLOB _viewer86_sources CONFIGURE_DEPENDS ${_viewer86_dir}/*.asm ${_viewer86
 add_custom_command(
   OUTPUT ${DOCSHOW_VIEWER86_BINARY}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/viewer86
-  COMMAND ${DOCSHOW_NASM} -f bin -w+error -I${_viewer86_dir}/ -o ${DOCSHOW_VIEWER86_BINARY}
-          ${_viewer86_dir}/viewer.asm
-  DEPENDS ${_viewer86_sources}
+  COMMAND ${DOCSHOW_NASM} -f bin -w+error -I${_viewer86_dir}/ -I${DOCSHOW_GENERATED_DIR}/viewer86/
+          -o ${DOCSHOW_VIEWER86_BINARY} ${_viewer86_dir}/viewer.asm
+  DEPENDS ${_viewer86_sources} ${DOCSHOW_GENERATED_DIR}/viewer86/layout.inc
   COMMENT "Assembling the viewer's 8086 code"
   VERBATIM)
 
 add_custom_command(
   OUTPUT ${DOCSHOW_VIEWER86_SOURCE}
   COMMAND ${CMAKE_COMMAND} -DBINARY=${DOCSHOW_VIEWER86_BINARY} -DOUTPUT=${DOCSHOW_VIEWER86_SOURCE}
+          -DLAYOUT=${DOCSHOW_GENERATED_DIR}/viewer86/layout.cmake
           -P ${_viewer86_dir}/generate_viewer_code.cmake
   DEPENDS ${DOCSHOW_VIEWER86_BINARY} ${_viewer86_dir}/generate_viewer_code.cmake
+          ${DOCSHOW_GENERATED_DIR}/viewer86/layout.cmake
   COMMENT "Generating BuiltInViewerCode() from the assembled viewer"
   VERBATIM)

@@ -14,9 +14,9 @@ AutoScroll:
         mov ah, 01h
         int 16h
         jz .wait
-        cmp ah, 52h
+        cmp ah, ScanInsert
         je .faster
-        cmp ah, 53h
+        cmp ah, ScanDelete
         je .slower
         cmp al, ' '
         jne .stop
@@ -56,7 +56,7 @@ AutoScroll:
         cmp byte [ScrollDirection], 0
         jne .up
         call LineDown
-        cmp byte [AutoScrollRequest], 1
+        cmp byte [AutoScrollRequest], ScrollDownRequest
         jbe .keys
         jmp StatusUpdate
 .up:

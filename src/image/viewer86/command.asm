@@ -27,9 +27,9 @@ RunCommand:
         sub al, cl
         mov [CommandTail], al
         mov ax, 0700h
-        mov bh, 1Fh
+        mov bh, CommandScreenAttribute
         xor cx, cx
-        mov dx, 184Fh
+        mov dx, StatusRow << 8 | (Columns - 1)
         int 10h
         xor dx, dx
         call BiosSetCursor
@@ -38,7 +38,7 @@ RunCommand:
         mov [ExecParameterBlock + 4], cs
         mov [ExecParameterBlock + 8], cs
         mov [ExecParameterBlock + 12], cs
-        mov es, [002Ch]
+        mov es, [PspEnvironmentSegment]
         xor di, di
 .variable:
         cmp byte [es:di], 0

@@ -7,10 +7,10 @@ StartUp:
         cld
         mov ah, 0Fh
         int 10h
-        cmp al, 7
+        cmp al, MonochromeMode
         je GoToTop                      ; monochrome: the image's B000h and 3BAh stand
-        mov word [VideoSegment], 0B800h
-        mov word [CrtStatusPort], 03DAh
+        mov word [VideoSegment], ColourVideoSegment
+        mov word [CrtStatusPort], ColourCrtStatusPort
         sub al, 2
         cmp al, 1
         jbe GoToTop                     ; modes 2 and 3
@@ -51,11 +51,11 @@ MainLoop:
         jmp LabelJump
 .scroll:
         mov al, [AutoScrollRequest]
-        cmp al, 1
+        cmp al, ScrollDownRequest
         je AutoScrollDown
-        cmp al, 0FFh
+        cmp al, ScrollUpRequest
         je AutoScrollUp
-        cmp al, 0FEh
+        cmp al, GoToTopRequest
         jne .key
         mov byte [AutoScrollRequest], 0
         mov ax, [TopLine]
@@ -101,7 +101,7 @@ ReadCommandKey:
         xor cx, cx
         ret
 .function:
-        sub al, 3Bh                     ; F1..F10
+        sub al, ScanF1                  ; F1..F10
         cmp al, 10
         jae ReadCommandKey
         inc ax
@@ -119,11 +119,11 @@ ReadCommandKey:
 
 ExitViewer:
         mov ax, 0700h
-        mov bh, 17h
-        mov cx, 1800h
-        mov dx, 184Fh
+        mov bh, ExitAttribute
+        mov cx, StatusRow << 8
+        mov dx, StatusRow << 8 | (Columns - 1)
         int 10h
-        mov dx, 1700h
+        mov dx, LastTextRow << 8
         call SetCursor
         mov ax, 4C00h
         int 21h

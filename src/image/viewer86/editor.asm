@@ -21,13 +21,13 @@ FieldEditor:
         je .escape
         cmp al, 0Dh
         je .done
-        cmp ah, 53h
+        cmp ah, ScanDelete
         je .delete
-        cmp ah, 4Bh
+        cmp ah, ScanLeft
         je .left
-        cmp ah, 4Dh
+        cmp ah, ScanRight
         je .right
-        cmp ah, 52h
+        cmp ah, ScanInsert
         je .insert
         cmp ah, 47h
         je .erase
@@ -62,7 +62,7 @@ FieldEditor:
 .store:
         mov [di], al
         mov ah, 09h
-        mov bx, 0071h
+        mov bx, TypedAttribute
         mov cx, 1
         int 10h
         inc byte [EditPosition]
@@ -143,7 +143,7 @@ CellOfPosition:
 PaintField:
         call BiosSetCursor
         mov ax, 0920h
-        mov bx, 0071h
+        mov bx, TypedAttribute
         mov cl, [bp]
         xor ch, ch
         int 10h
@@ -156,7 +156,7 @@ PaintField:
         jz .painted
         call BiosSetCursor
         mov ah, 09h
-        mov bl, 70h
+        mov bl, BarAttribute
         push cx
         mov cx, 1
         int 10h

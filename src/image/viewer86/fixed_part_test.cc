@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <span>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "image/layout.h"
@@ -51,6 +54,54 @@ TEST(Viewer86FixedPartTest, CommandHandlersLieInsideCodeRegions) {
     }
     EXPECT_TRUE(inside) << "CommandIndex " << index << " at " << std::hex << handler;
   }
+}
+
+// NAME equ VALUE lines of the generated layout.inc that the 8086 code assembles against.
+std::map<std::string, long> AssemblerEquates() {
+  std::ifstream file(DOCSHOW_VIEWER86_LAYOUT_INC);
+  std::map<std::string, long> equates;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream words(line);
+    std::string name, equ, value;
+    if (words >> name >> equ >> value && equ == "equ") {
+      equates[name] = std::stol(value, nullptr, 0);
+    }
+  }
+  return equates;
+}
+
+// The 8086 code and the C++ viewer read the same numbers: each field, region and command of the
+// C++ table has its equate, with the same value.
+TEST(Viewer86FixedPartTest, AssemblerIncludeAgreesWithTheLayoutTable) {
+  const std::map<std::string, long> equ = AssemblerEquates();
+  ASSERT_FALSE(equ.empty()) << DOCSHOW_VIEWER86_LAYOUT_INC;
+  const auto expect = [&](const std::string& name, long value) {
+    const auto found = equ.find(name);
+    ASSERT_NE(found, equ.end()) << name << " missing from " << DOCSHOW_VIEWER86_LAYOUT_INC;
+    EXPECT_EQ(found->second, value) << name;
+  };
+  for (const LayoutField& field : kFixedPartFields) {
+    if (equ.count(field.name) != 0) {
+      expect(field.name, field.start);
+      expect(std::string(field.name) + "Size", field.size);
+    }
+  }
+  for (size_t i = 0; i < std::size(kCodeRegions); ++i) {
+    const std::string name = "CodeRegion" + std::to_string(i + 1);
+    expect(name, kCodeRegions[i].start);
+    expect(name + "Size", kCodeRegions[i].size);
+  }
+  expect("TopLine", kTopLine);
+  expect("LeftOffset", kLeftOffset);
+  expect("StackTop", kStackTop);
+  expect("TextStart", kTextStart);
+  expect("LoadImageStart", kLoadImageStart);
+  expect("IndexQuit", static_cast<long>(CommandIndex::kQuit));
+  expect("IndexUp", static_cast<long>(CommandIndex::kUp));
+  expect("CommandCount", kCommandCount);
+  expect("ScrollUpRequest", kScrollUpRequest);
+  expect("BarAttribute", kBarAttribute);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-# cmake -DBINARY=fixed_part.bin -DOUTPUT=built_in_viewer_code.cc -P generate_viewer_code.cmake
+# cmake -DBINARY=fixed_part.bin -DOUTPUT=built_in_viewer_code.cc -DLAYOUT=layout.cmake
+#       -P generate_viewer_code.cmake
 #
 # Writes the C++ source of BuiltInViewerCode() from the assembled fixed part: the entry stub, the
-# five code regions and the CommandTable, each taken at its in-segment offset (the binary starts
-# at 0100h). The regions must match kCodeRegions in image/layout.h; the image builder checks
-# their sizes.
+# code regions and the CommandTable, each taken at its in-segment offset as the layout table
+# (through the generated LAYOUT file) places them.
 
-set(_load 256)  # in-segment offset of the binary's first byte
-set(_fixed_part_size 5736)  # 0100h-1767h
-set(_regions "748:1660" "2409:259" "2700:788" "3489:431" "5748:244")
-set(_command_table 2668)  # 0A6Ch
+include(${LAYOUT})
+set(_load ${LAYOUT_LOAD_IMAGE_START})  # in-segment offset of the binary's first byte
+math(EXPR _fixed_part_size "${LAYOUT_TEXT_START} - ${LAYOUT_LOAD_IMAGE_START}")
+set(_regions ${LAYOUT_CODE_REGIONS})
+set(_command_table ${LAYOUT_COMMAND_TABLE})
+math(EXPR _last_command "${LAYOUT_COMMAND_COUNT} - 1")
 
 file(READ ${BINARY} _hex HEX)
 string(LENGTH "${_hex}" _hex_length)
@@ -38,7 +40,7 @@ function(_bytes offset count out)
   set(${out} "${_lines}" PARENT_SCOPE)
 endfunction()
 
-_bytes(256 14 _stub)
+_bytes(${LAYOUT_ENTRY_STUB} ${LAYOUT_ENTRY_STUB_SIZE} _stub)
 set(_region_code "")
 set(_index 0)
 foreach(_region IN LISTS _regions)
@@ -51,7 +53,7 @@ foreach(_region IN LISTS _regions)
 endforeach()
 
 set(_table "")
-foreach(_entry RANGE 15)
+foreach(_entry RANGE ${_last_command})
   math(EXPR _from "(${_command_table} - ${_load} + 2 * ${_entry}) * 2")
   string(SUBSTRING "${_hex}" ${_from} 2 _low)
   math(EXPR _from "${_from} + 2")

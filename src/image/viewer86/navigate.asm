@@ -206,7 +206,7 @@ CommandGoToLine:
 ; from column dl of row 24. CF set when the entry is abandoned (Esc) or empty.
 Prompt:
         push dx
-        mov dx, 1800h
+        mov dx, StatusRow << 8
         call BiosSetCursor
 .text:
         lodsb

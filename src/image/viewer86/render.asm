@@ -75,7 +75,7 @@ RunEmbeddedCommand:
         ret
 .set:
         mov bl, [di + 1]
-        mov bh, 02h
+        mov bh, FlagPage >> 8
         mov al, [di + 2]
         mov [bx], al
         stc
@@ -125,16 +125,23 @@ ApplyLeadingColour:
         inc si
         jmp ParseColourCode
 
-; Letter, low byte of the flag's offset (all lie at 02xxh), value.
+; Letter, low byte of the flag's offset, value. .set supplies the high byte, FlagPage, so the
+; assembler refuses a flag that lies anywhere else.
+%macro setter 3
+%if (%2 & 0FF00h) <> FlagPage
+%error flag %2 does not lie in FlagPage
+%endif
+        db %1, %2 & 0FFh, %3
+%endmacro
 SetterTable:
-        db 'S', AutoScrollRequest & 0FFh, 1
-        db 'B', AutoScrollRequest & 0FFh, 0FFh
-        db 'Z', AutoScrollRequest & 0FFh, 0FEh
-        db 'Q', QuitRequest & 0FFh, 0FFh
-        db 'O', HiddenText & 0FFh, 0FFh
-        db 'N', HiddenText & 0FFh, 0
-        db 'P', KeyboardLock & 0FFh, 1
-        db 'R', KeyboardLock & 0FFh, 0
+        setter 'S', AutoScrollRequest, ScrollDownRequest
+        setter 'B', AutoScrollRequest, ScrollUpRequest
+        setter 'Z', AutoScrollRequest, GoToTopRequest
+        setter 'Q', QuitRequest, FlagOn
+        setter 'O', HiddenText, FlagOn
+        setter 'N', HiddenText, 0
+        setter 'P', KeyboardLock, 1
+        setter 'R', KeyboardLock, 0
 SetterTableSize equ $ - SetterTable
 
 CommandUp:

@@ -84,17 +84,17 @@ UpdateStatusLine:
         mov cl, 3
         call WriteDigits
 DrawStatusLine:
-        mov dx, 1700h
+        mov dx, LastTextRow << 8
         call BiosSetCursor
         mov si, StatusTemplate
-        mov dh, 24
+        mov dh, StatusRow
 ; Row dh from the 80 bytes at si, in 70h, cell by cell.
 DrawBar:
         xor dl, dl
 .cell:
         call SetCursor
         lodsb
-        mov bl, 70h
+        mov bl, BarAttribute
         call WriteChar
         inc dx
         cmp dl, 80
@@ -117,8 +117,8 @@ WriteDigits:
 ; ax = 0700h scrolls rows 1-23 down (al lines, 0 blanks them), 0601h scrolls them up one line.
 ScrollTextArea:
         mov bh, [CurrentAttribute]
-        mov cx, 0100h
-        mov dx, 174Fh
+        mov cx, FirstTextRow << 8
+        mov dx, LastTextRow << 8 | (Columns - 1)
         int 10h
         ret
 

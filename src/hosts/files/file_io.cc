@@ -1,4 +1,4 @@
-#include "hosts/cli/file_io.h"
+#include "hosts/files/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "hosts/cli/run_arguments.h"
+#include "hosts/run/run_arguments.h"
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/cli/file_io.h"
+#include "hosts/files/file_io.h"
 #include "image/check.h"
 #include "platform/host_file_system.h"
 

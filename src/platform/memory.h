@@ -1,0 +1,31 @@
+// The emulated PC's real-mode address space.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace docshow::platform {
+
+// The real-mode address space: 1 MB and the 64 KB above it that a segment:offset pair can reach.
+class Memory {
+ public:
+  static constexpr uint32_t kSize = 0x110000;
+  static constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return uint32_t{segment} * 16 + offset;
+  }
+
+  Memory();
+  uint8_t Read8(uint16_t segment, uint16_t offset) const;
+  void Write8(uint16_t segment, uint16_t offset, uint8_t value);
+  uint16_t Read16(uint16_t segment, uint16_t offset) const;  // little-endian, wraps in segment
+  void Write16(uint16_t segment, uint16_t offset, uint16_t value);
+  // The 64 KB that segment:0000..segment:FFFF address.
+  std::span<uint8_t, 0x10000> Segment(uint16_t segment);
+  std::span<const uint8_t, 0x10000> Segment(uint16_t segment) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace docshow::platform
