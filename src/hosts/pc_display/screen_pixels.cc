@@ -80,6 +80,27 @@ void DrawScreenPixels(const platform::Screen& screen, BlinkPhase phase, std::spa
   }
 }
 
+bool HasBlinkingCells(const platform::Screen& screen) {
+  const bool monochrome = screen.mode == kMonochromeMode;
+  for (const platform::Cell& cell : screen.cells) {
+    const CellLook on = LookOf(cell.attribute, monochrome, {true, true});
+    const CellLook off = LookOf(cell.attribute, monochrome, {false, true});
+    if (on.glyph_shown != off.glyph_shown || on.underline != off.underline) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Rgb CursorColour(const platform::Screen& screen) {
+  if (screen.cursor_row < 0 || screen.cursor_row >= platform::Screen::kRows ||
+      screen.cursor_column < 0 || screen.cursor_column >= platform::Screen::kColumns) {
+    return {};
+  }
+  const platform::Cell& cell = screen.at(screen.cursor_row, screen.cursor_column);
+  return LookOf(cell.attribute, screen.mode == kMonochromeMode, {}).foreground;
+}
+
 std::vector<uint8_t> DrawScreenPixels(const platform::Screen& screen, BlinkPhase phase) {
   std::vector<uint8_t> pixels(kScreenPixelBytes);
   DrawScreenPixels(screen, phase, pixels);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "hosts/pc_display/palette.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
@@ -27,5 +28,12 @@ struct BlinkPhase {
 // colour. The cursor is two scan lines (13 and 14) in the foreground colour of its cell.
 void DrawScreenPixels(const platform::Screen& screen, BlinkPhase phase, std::span<uint8_t> pixels);
 std::vector<uint8_t> DrawScreenPixels(const platform::Screen& screen, BlinkPhase phase = {});
+
+// Whether any cell of `screen` blinks, so that its two phases look different.
+bool HasBlinkingCells(const platform::Screen& screen);
+
+// The colour the cursor is drawn in: the foreground of the cell it stands on (black when it
+// stands off the screen).
+Rgb CursorColour(const platform::Screen& screen);
 
 }  // namespace docshow::hosts
