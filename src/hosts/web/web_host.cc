@@ -74,7 +74,7 @@ uint32_t WebHost::ReadTickCount(platform::Machine& machine) {
   uint32_t ticks = TicksAt(LocalTimeOfDayNs());
   if (last_tick_ == ticks) {
     Show(machine);
-    web_page::WaitForInput(MillisecondsToNextTick());
+    web_page::WaitForInput(MillisecondsToNextTick(), !machine.keyboard().Empty());
     TypeKeys(machine);
     ticks = TicksAt(LocalTimeOfDayNs());
   }

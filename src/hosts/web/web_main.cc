@@ -21,8 +21,8 @@ namespace web_page {
 
 // The page defines Module.docshowPage before it starts the viewer.
 EM_JS(int, TakeKeyJs, (), { return Module.docshowPage.takeKey(); });
-EM_ASYNC_JS(void, WaitForInputJs, (double timeout_ms),
-            { await Module.docshowPage.waitForInput(timeout_ms); });
+EM_ASYNC_JS(void, WaitForInputJs, (double timeout_ms, int keys_in_buffer),
+            { await Module.docshowPage.waitForInput(timeout_ms, keys_in_buffer != 0); });
 EM_JS(void, ShowJs,
       (const uint8_t* on, const uint8_t* off, int row, int column, int red, int green, int blue,
        const char* title),
@@ -33,7 +33,9 @@ EM_JS(void, ShowFaultJs, (const char* message),
       { Module.docshowPage.showFault(UTF8ToString(message)); });
 
 int TakeKey() { return TakeKeyJs(); }
-void WaitForInput(double timeout_ms) { WaitForInputJs(timeout_ms); }
+void WaitForInput(double timeout_ms, bool keys_in_buffer) {
+  WaitForInputJs(timeout_ms, keys_in_buffer ? 1 : 0);
+}
 void Show(std::span<const uint8_t> characters_on, std::span<const uint8_t> characters_off,
           int cursor_row, int cursor_column, Rgb cursor_colour, const std::string& title) {
   ShowJs(characters_on.data(), characters_off.empty() ? nullptr : characters_off.data(), cursor_row,

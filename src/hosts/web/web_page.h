@@ -14,8 +14,9 @@ namespace docshow::hosts::web_page {
 int TakeKey();
 
 // Suspends the viewer until a key is typed or `timeout_ms` has passed (-1: until a key). The
-// browser runs meanwhile; the viewer uses no CPU.
-void WaitForInput(double timeout_ms);
+// browser runs meanwhile; the viewer uses no CPU. `keys_in_buffer` tells the page that the PC's
+// buffer still holds keys the program has not read (it is then not idle).
+void WaitForInput(double timeout_ms, bool keys_in_buffer = false);
 
 // Shows the screen: `characters_on` drawn with blinking characters shown, `characters_off` (empty
 // when nothing blinks) with them hidden; the cursor at (row, column) in `cursor_colour`. `title`
