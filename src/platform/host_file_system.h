@@ -38,6 +38,10 @@ class HostFileSystem : public FileSystem {
   // The host path a DOS file name stands for; nullopt for a device or an invalid name.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
 
+  // The device a name stands for: "NUL", "LPT1", "LPT2", "" for none, "-" for one not there.
+  // Shared with the other file systems that know DOS's devices.
+  static std::string DeviceOf(std::string_view dos_name);
+
  private:
   struct OpenFile {
     enum class Kind { kFile, kNull, kSpool, kAppend };
@@ -46,8 +50,6 @@ class HostFileSystem : public FileSystem {
     std::string command;           // kSpool
     std::vector<uint8_t> spooled;  // kSpool
   };
-  // The device a name stands for: "NUL", "LPT1", "LPT2", "" for none, "-" for one not there.
-  static std::string DeviceOf(std::string_view dos_name);
   std::optional<int> OpenDevice(const std::string& device);
   // The device a name stands for, else the file, opened with open(2)'s `flags`.
   std::optional<int> OpenNamed(std::string_view dos_name, int flags);

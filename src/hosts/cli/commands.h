@@ -17,6 +17,10 @@ void AddImageCommands(CLI::App& app);
 void AddViewCommand(CLI::App& app);
 // play: the headless player.
 void AddPlayCommand(CLI::App& app);
+// shot: pictures of the screen.
+void AddShotCommand(CLI::App& app);
+// html: the document as a web page.
+void AddHtmlCommand(CLI::App& app);
 
 // The exit code recorded by the command that ran (0 unless it said otherwise). Header-only, so
 // that the subcommands' libraries can record it without linking the program.

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   docshow::hosts::AddImageCommands(app);
   docshow::hosts::AddViewCommand(app);
   docshow::hosts::AddPlayCommand(app);
+  docshow::hosts::AddShotCommand(app);
+  docshow::hosts::AddHtmlCommand(app);
   // CLI11 would only say that a command is required; name the word it did not know.
   if (argc > 1 && argv[1][0] != '-' &&
       app.get_subcommands([&](CLI::App* command) { return command->get_name() == argv[1]; })

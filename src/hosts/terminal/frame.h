@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/cell_style.h"
+#include "hosts/pc_display/cell_style.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "hosts/terminal/cell_style.h"
+#include "hosts/pc_display/cell_style.h"
 #include "hosts/terminal/frame.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/machine.h"

@@ -1,4 +1,4 @@
-#include "hosts/terminal/cell_style.h"
+#include "hosts/pc_display/cell_style.h"
 
 #include <array>
 

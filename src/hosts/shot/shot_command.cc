@@ -1,0 +1,99 @@
+// docshow shot: pictures of a document image's screen as PNG files.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/cli/commands.h"
+#include "hosts/cli/file_io.h"
+#include "hosts/cli/run_arguments.h"
+#include "hosts/pc_display/screen_pixels.h"
+#include "hosts/player/player.h"
+#include "hosts/shot/png_image.h"
+#include "hosts/shot/shot.h"
+
+namespace docshow::hosts {
+namespace {
+
+constexpr uint8_t kMonochromeMode = 7;
+
+struct ShotArguments {
+  std::string image_path;
+  std::string keys;
+  std::string keys_file;
+  std::string output_path;
+  bool mono = false;
+  MachineArguments machine;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "docshow shot: " << message << "\n";
+  return 1;
+}
+
+int RunShot(const ShotArguments& args) {
+  const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
+  if (!image) {
+    return Fail(image.error().message);
+  }
+  std::string script = args.keys;
+  if (!args.keys_file.empty()) {
+    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file);
+    if (!text) {
+      return Fail(text.error().message);
+    }
+    script.assign(text->begin(), text->end());
+  }
+  PlayOptions options;
+  options.video_mode = args.mono ? kMonochromeMode : uint8_t{3};
+  options.allow_commands = args.machine.allow_commands();
+  options.printers = args.machine.Printers();
+  const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
+  if (!snapshots) {
+    return Fail(snapshots.error().message);
+  }
+  for (size_t k = 0; k < snapshots->size(); ++k) {
+    const std::vector<uint8_t> pixels = DrawScreenPixels((*snapshots)[k].screen);
+    const Result<std::vector<uint8_t>> png =
+        EncodePng(pixels, kScreenWidthPixels, kScreenHeightPixels);
+    if (!png) {
+      return Fail(png.error().message);
+    }
+    const std::string path = snapshots->size() == 1
+                                 ? args.output_path
+                                 : NumberedPicturePath(args.output_path, static_cast<int>(k + 1));
+    if (const Status written = WriteFileAtomically(path, *png); !written) {
+      return Fail(written.error().message);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddShotCommand(CLI::App& app) {
+  auto args = std::make_shared<ShotArguments>();
+  CLI::App* shot = app.add_subcommand(
+      "shot", "Run a document image with scripted keys and draw its screen into a PNG picture");
+  shot->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+  CLI::Option* keys =
+      shot->add_option("--keys", args->keys, "The key script, as for play")->type_name("SCRIPT");
+  CLI::Option* keys_file =
+      shot->add_option("--keys-file", args->keys_file, "A file holding the key script")
+          ->type_name("FILE");
+  keys->excludes(keys_file);
+  shot->add_option("-o,--output", args->output_path, "The PNG file to write")
+      ->required()
+      ->type_name("PAGE.png");
+  shot->add_flag("--mono", args->mono, "Show it on the monochrome display (video mode 7)");
+  AddMachineOptions(*shot, args->machine);
+  shot->footer(
+      "The picture is 640x400: 80x25 cells of 8x16 pixels in the VGA's font and colours, with\n"
+      "the cursor and blinking characters shown. It is taken when the script is used up and the\n"
+      "viewer waits for a key, or when the program ends. A script with dump items gives one\n"
+      "picture per dump and one for the end, numbered: PAGE-1.png, PAGE-2.png...");
+  shot->callback([args] { SetExitCode(RunShot(*args)); });
+}
+
+}  // namespace docshow::hosts

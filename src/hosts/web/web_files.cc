@@ -1,0 +1,71 @@
+#include "hosts/web/web_files.h"
+
+#include <utility>
+
+#include "platform/host_file_system.h"
+
+namespace docshow::hosts {
+namespace {
+
+// The last part of a DOS path, without its drive.
+std::string_view FileName(std::string_view dos_name) {
+  const size_t separator = dos_name.find_last_of("\\/:");
+  return separator == std::string_view::npos ? dos_name : dos_name.substr(separator + 1);
+}
+
+}  // namespace
+
+WebFiles::WebFiles(Download download) : download_(std::move(download)) {}
+
+std::optional<int> WebFiles::OpenDevice(const std::string& device) {
+  if (device == "-") {
+    return std::nullopt;
+  }
+  const int handle = next_handle_++;
+  open_[handle].name = device == "NUL" ? "" : device + ".TXT";
+  return handle;
+}
+
+std::optional<int> WebFiles::Create(std::string_view dos_name) {
+  if (const std::string device = platform::HostFileSystem::DeviceOf(dos_name); !device.empty()) {
+    return OpenDevice(device);
+  }
+  const std::string_view name = FileName(dos_name);
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const int handle = next_handle_++;
+  open_[handle].name = std::string(name);
+  return handle;
+}
+
+std::optional<int> WebFiles::Open(std::string_view dos_name, uint8_t) {
+  if (const std::string device = platform::HostFileSystem::DeviceOf(dos_name); !device.empty()) {
+    return OpenDevice(device);
+  }
+  return std::nullopt;
+}
+
+std::optional<uint16_t> WebFiles::Write(int handle, std::span<const uint8_t> bytes) {
+  const auto file = open_.find(handle);
+  if (file == open_.end()) {
+    return std::nullopt;
+  }
+  file->second.bytes.insert(file->second.bytes.end(), bytes.begin(), bytes.end());
+  return static_cast<uint16_t>(bytes.size());
+}
+
+bool WebFiles::Close(int handle) {
+  const auto file = open_.find(handle);
+  if (file == open_.end()) {
+    return false;
+  }
+  const OpenFile closed = std::move(file->second);
+  open_.erase(file);
+  if (!closed.name.empty() && !closed.bytes.empty()) {
+    download_(closed.name, closed.bytes);
+  }
+  return true;
+}
+
+}  // namespace docshow::hosts

@@ -1,0 +1,40 @@
+// The emulated PC's host in a browser page: keys from the page's keyboard events, ticks from the
+// real time of day, the screen shown whenever the program waits, no commands.
+//
+// Waiting never keeps a CPU busy: a program that waits for a key is suspended (Asyncify unwinds
+// the viewer's stack back to the browser, which resumes it when a key comes); one that polls the
+// keyboard or the clock in a loop is suspended until the next tick or a key whenever another look
+// could not show it anything new. The rules are the terminal front-end's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+class WebHost : public platform::Host {
+ public:
+  void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
+  uint32_t ReadTickCount(platform::Machine& machine) override;
+  void Beep() override { ++beeps_; }
+  // Never called: the page runs the PC with commands refused, as there is no shell.
+  void RunShellCommand(platform::Machine&, std::string_view) override {}
+
+  int beeps() const { return beeps_; }
+  // Shows the screen as it stands.
+  static void Show(const platform::Machine& machine);
+
+ private:
+  // Types the keys the page has, as many as the PC's buffer takes; whether any went in.
+  static bool TypeKeys(platform::Machine& machine);
+
+  std::optional<uint32_t> last_tick_;
+  bool tick_read_since_poll_ = false;
+  int beeps_ = 0;
+};
+
+}  // namespace docshow::hosts
