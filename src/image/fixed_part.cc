@@ -30,7 +30,6 @@ constexpr uint16_t kPromptTextWidth = 80;
 
 constexpr uint8_t kEndOfFileByte = 0x1A;
 
-
 // Writes into the fixed part by in-segment offset.
 class FixedPartWriter {
  public:
