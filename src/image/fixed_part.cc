@@ -1,6 +1,7 @@
 #include "image/fixed_part.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -130,6 +131,9 @@ Result<FixedPart> BuildFixedPart(std::span<const uint8_t> banner, const ViewerCo
 std::span<const FixedField> FixedFields() { return kFixedPartFields; }
 
 const FixedField& FixedFieldAt(uint16_t offset) {
+  if (offset < kLoadImageStart || offset >= kTextStart) {
+    throw std::out_of_range("FixedFieldAt: " + Hex(offset) + " lies outside the fixed part");
+  }
   const auto* field =
       std::upper_bound(std::begin(kFixedPartFields), std::end(kFixedPartFields), offset,
                        [](uint16_t value, const FixedField& f) { return value < f.start; });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "image/fixed_part.h"
@@ -92,6 +93,14 @@ TEST(LayoutTable, FixedPartEntriesCoverThePartExactlyInOrder) {
     per_document += field.per_document ? 1 : 0;
   }
   EXPECT_EQ(per_document, 4);
+}
+
+TEST(LayoutTable, FixedFieldAtNamesTheFieldAndRefusesOffsetsOutsideThePart) {
+  EXPECT_STREQ(FixedFieldAt(0x0100).name, "EntryStub");
+  EXPECT_STREQ(FixedFieldAt(0x11D4).name, "LeftOffset");
+  EXPECT_STREQ(FixedFieldAt(0x1767).name, "viewer code");
+  EXPECT_THROW(FixedFieldAt(0x00FF), std::out_of_range);
+  EXPECT_THROW(FixedFieldAt(0x1768), std::out_of_range);
 }
 
 TEST(LayoutTable, CommandsKeepTheirIndexesAndKeys) {

@@ -31,8 +31,8 @@ TEST(DecodeUtf8, TakesWellFormedSequencesOnly) {
       {"lead byte alone", "\xC3", Status::kIncomplete, 0, 1},
   };
   for (const auto& c : cases) {
-    const Utf8Decoding decoding = DecodeUtf8(
-        std::span(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()));
+    const Utf8Decoding decoding =
+        DecodeUtf8(std::span(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()));
     EXPECT_EQ(decoding.status, c.status) << c.name;
     EXPECT_EQ(decoding.length, c.length) << c.name;
     if (c.status == Status::kDecoded) {
