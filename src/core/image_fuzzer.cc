@@ -1,6 +1,7 @@
-// Feeds arbitrary files to the image check and plays every file it accepts: whatever a file
-// holds, a file that passes the check must be safe to show - no fault, no runaway, no read or
-// write outside the emulated PC's memory.
+// Feeds arbitrary files to the image checks and plays every file that view and play would show:
+// whatever a file holds, a file that passes the check must be safe to show - no fault, no
+// runaway, no read or write outside the emulated PC's memory. The viewer's check accepts another
+// build's 8086 code, so the seed images in fuzz/images stay useful when the code changes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);
-  if (!docshow::image::CheckImage(file).ok()) {
+  (void)docshow::image::CheckImage(file);
+  if (!docshow::image::CheckImageForViewer(file).ok()) {
     return 0;
   }
   const auto played =

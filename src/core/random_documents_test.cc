@@ -51,13 +51,19 @@ const std::vector<std::string> kKeys = {
     "T Esc",
 };
 
+// A number from low to high. The engine's numbers are the same with every standard library, its
+// distributions are not: the cases are taken from the engine directly so that they are too.
+size_t Between(std::mt19937& random, size_t low, size_t high) {
+  return low + random() % (high - low + 1);
+}
+
 std::string RandomDocument(std::mt19937& random) {
   std::string text;
-  const int lines = std::uniform_int_distribution<int>(0, 80)(random);
+  const int lines = static_cast<int>(Between(random, 0, 80));
   for (int line = 0; line < lines; ++line) {
-    const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+    const int pieces = static_cast<int>(Between(random, 0, 6));
     for (int k = 0; k < pieces; ++k) {
-      text += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
+      text += kPieces[Between(random, 0, kPieces.size() - 1)];
     }
     text += '\n';
   }
@@ -66,9 +72,9 @@ std::string RandomDocument(std::mt19937& random) {
 
 std::string RandomKeys(std::mt19937& random) {
   std::string keys;
-  const int count = std::uniform_int_distribution<int>(0, 25)(random);
+  const int count = static_cast<int>(Between(random, 0, 25));
   for (int k = 0; k < count; ++k) {
-    keys += kKeys[std::uniform_int_distribution<size_t>(0, kKeys.size() - 1)(random)] + " ";
+    keys += kKeys[Between(random, 0, kKeys.size() - 1)] + " ";
   }
   return keys;
 }
@@ -103,20 +109,19 @@ TEST(RandomDocuments, EveryImageTheCheckAcceptsPlaysSafely) {
   int accepted = 0;
   for (int run = 0; run < 400; ++run) {
     std::vector<uint8_t> file = sound;
-    const int changes = std::uniform_int_distribution<int>(1, 3)(random);
+    const int changes = static_cast<int>(Between(random, 1, 3));
     for (int k = 0; k < changes; ++k) {
-      file[std::uniform_int_distribution<size_t>(0, file.size() - 1)(random)] =
-          static_cast<uint8_t>(random());
+      file[Between(random, 0, file.size() - 1)] = static_cast<uint8_t>(random());
     }
     if (random() % 4 == 0) {
-      file.resize(std::uniform_int_distribution<size_t>(0, file.size())(random));
+      file.resize(Between(random, 0, file.size()));
     }
     if (!image::CheckImage(file).ok()) {
       continue;
     }
     ++accepted;
     const testing::Played played = testing::PlayImage(file, "PgDn Down F \"t\" Enter F1 End Esc");
-    EXPECT_TRUE(played.ok()) << "run " << run << ": " << played.error;
+    EXPECT_TRUE(PlaySucceeded(played)) << "run " << run;
   }
   // The text and the title may change freely, so some damaged files are still sound.
   EXPECT_GT(accepted, 0);

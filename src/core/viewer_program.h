@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "flow/flow.h"
 #include "core/key_reader.h"
+#include "flow/flow.h"
 #include "image/segment.h"
 #include "navigate/auto_scroll.h"
 #include "navigate/movement.h"

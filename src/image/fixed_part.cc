@@ -1,6 +1,7 @@
 #include "image/fixed_part.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,6 @@ constexpr std::string_view kFindPromptText = "\rEnter string:"sv;
 constexpr uint16_t kPromptTextWidth = 80;
 
 constexpr uint8_t kEndOfFileByte = 0x1A;
-
 
 // Writes into the fixed part by in-segment offset.
 class FixedPartWriter {
@@ -131,6 +131,9 @@ Result<FixedPart> BuildFixedPart(std::span<const uint8_t> banner, const ViewerCo
 std::span<const FixedField> FixedFields() { return kFixedPartFields; }
 
 const FixedField& FixedFieldAt(uint16_t offset) {
+  if (offset < kLoadImageStart || offset >= kTextStart) {
+    throw std::out_of_range("FixedFieldAt: " + Hex(offset) + " lies outside the fixed part");
+  }
   const auto* field =
       std::upper_bound(std::begin(kFixedPartFields), std::end(kFixedPartFields), offset,
                        [](uint16_t value, const FixedField& f) { return value < f.start; });

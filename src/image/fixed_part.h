@@ -32,7 +32,8 @@ using FixedField = LayoutField;
 // The fields in offset order; together they cover the fixed part exactly, without overlap.
 std::span<const FixedField> FixedFields();
 
-// The field that holds in-segment `offset` (kLoadImageStart <= offset < kTextStart).
+// The field that holds in-segment `offset`; throws std::out_of_range unless
+// kLoadImageStart <= offset < kTextStart.
 const FixedField& FixedFieldAt(uint16_t offset);
 
 }  // namespace docshow::image

@@ -61,7 +61,7 @@ TEST(Movement, KeysLeaveTheViewWhereExpected) {
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(NumberedLines(c.lines), c.keys);
-    ASSERT_TRUE(played.ok()) << c.keys << ": " << played.error;
+    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
     EXPECT_EQ(StatusRow(played.final_screen()) - 1, c.top_line) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(StatusCol(played.final_screen()) - 1, c.left_offset)
         << c.lines << " lines, " << c.keys;
@@ -83,7 +83,7 @@ TEST(Movement, SidewaysStepsKeepTheRemainderThatAJumpLeft) {
   };
   for (const auto& c : cases) {
     const testing::Played played = PlayText(document, c.keys);
-    ASSERT_TRUE(played.ok()) << c.keys << ": " << played.error;
+    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
     // Col has three places: 1021 shows as 021, 1481 as 481.
     EXPECT_EQ(StatusCol(played.final_screen()), (c.left_offset + 1) % 1000) << c.keys;
   }
@@ -103,7 +103,7 @@ TEST(Movement, RightStopsAt1020) {
 
 TEST(Movement, EndDrawsTheLastPage) {
   const testing::Played played = PlayText(NumberedLines(100), "End");
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 77");
   EXPECT_EQ(TrimmedRow(played.final_screen(), 23), "Line 99");
 }
@@ -116,11 +116,11 @@ TEST(Movement, DownAndUpDrawTheNewLineWithTheSidewaysOffset) {
                            : "short " + std::to_string(k) + "\n";
   }
   const testing::Played down = PlayText(document, "Right Right Down");
-  ASSERT_TRUE(down.ok()) << down.error;
+  ASSERT_TRUE(PlaySucceeded(down));
   EXPECT_EQ(TrimmedRow(down.final_screen(), 23), "");         // line 23 is short
   EXPECT_EQ(TrimmedRow(down.final_screen(), 22), "long 22");  // scrolled up from row 23
   const testing::Played up = PlayText(document, "Down Down Right Right Up");
-  ASSERT_TRUE(up.ok()) << up.error;
+  ASSERT_TRUE(PlaySucceeded(up));
   EXPECT_EQ(TrimmedRow(up.final_screen(), 1), "");  // line 1 is short
   EXPECT_EQ(TrimmedRow(up.final_screen(), 2), "long 2");
 }
@@ -130,7 +130,7 @@ TEST(Movement, UpBringsInALineInTheColourOfTheLastLineDrawn) {
   // 4F behind.
   std::string document = NumberedLines(22) + "~4Flast of page one\n" + NumberedLines(30, "More ");
   const testing::Played played = PlayText(document, "Down Up");
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   // Down draws line 23 (no code) in 4F, and Up brings line 0 back in 4F, blank row included.
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 0");
   EXPECT_EQ(AttributeAt(played.final_screen(), 1, 0), 0x4F);
@@ -187,7 +187,7 @@ TEST(Movement, WhatAMoveSendsToThePc) {
       }
     };
     const testing::Played played = PlayText(NumberedLines(100), move.keys, options);
-    ASSERT_TRUE(played.ok()) << played.error;
+    ASSERT_TRUE(PlaySucceeded(played));
     EXPECT_EQ(scrolls, move.scroll) << move.keys;
     if (move.text_writes >= 0) {
       EXPECT_EQ(text_writes, move.text_writes) << move.keys;

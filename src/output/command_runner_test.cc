@@ -196,7 +196,7 @@ TEST(CommandRunner, WithoutABraceNothingHappensButTheMemoryCut) {
 TEST(CommandRunner, TheContinueKeyDoesNotReachTheViewer) {
   const testing::Played played =
       testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn");
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   ASSERT_EQ(played.snapshots.size(), 2u);
   const platform::Screen& waiting = played.screen(0);
   EXPECT_EQ(TrimmedRow(waiting, 0), "hello");

@@ -75,7 +75,7 @@ TEST(TextExport, PromptsInTheTextAreaAndWritesTheTextAsItStands) {
   hosts::PlayOptions options;
   options.working_directory = folder.path().string();
   const testing::Played played = PlayText(kText, "T dump \"OUT.TXT\" Enter", options);
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   ASSERT_EQ(played.snapshots.size(), 2u);
 
   const platform::Screen& prompt = played.screen(0);
@@ -115,7 +115,7 @@ TEST(TextExport, WritesNothingWhenThePromptIsLeftOrEmpty) {
     hosts::PlayOptions options;
     options.working_directory = folder.path().string();
     const testing::Played played = PlayText(kText, c.keys, options);
-    ASSERT_TRUE(played.ok()) << c.name << ": " << played.error;
+    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
     EXPECT_TRUE(folder.Names().empty()) << c.name;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Colour ~ tilde") << c.name;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 5), "") << c.name;
@@ -127,7 +127,7 @@ TEST(TextExport, TheNameIsKeptForTheNextWrite) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText(kText, "T \"A.TXT\" Enter T dump Enter", options);
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(TrimmedRow(played.screen(0), 5), "  ENTER: A.TXT");
   EXPECT_EQ(files.calls, (std::vector<std::string>{"create A.TXT", "create A.TXT"}));
   EXPECT_EQ(files.contents["A.TXT"], kTextCrLf);
@@ -139,7 +139,7 @@ TEST(TextExport, ANameOf64CharactersIsPassedWhole) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText(kText, "T \"" + name + "\" Enter", options);
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(files.calls, std::vector<std::string>{"create " + name});
   EXPECT_EQ(files.contents[name], kTextCrLf);
 }
@@ -163,7 +163,7 @@ TEST(TextExport, WhereCreatingFailsAnExistingFileIsWrittenFromItsStart) {
     hosts::PlayOptions options;
     options.files = &files;
     const testing::Played played = PlayText(c.text, "T \"OLD.TXT\" Enter", options);
-    ASSERT_TRUE(played.ok()) << c.name << ": " << played.error;
+    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
     EXPECT_EQ(files.calls, (std::vector<std::string>{"create OLD.TXT", "open OLD.TXT"})) << c.name;
     EXPECT_EQ(files.contents["OLD.TXT"], c.written) << c.name;
     EXPECT_TRUE(files.open.empty()) << c.name << ": the handle was not closed";
@@ -176,7 +176,7 @@ TEST(TextExport, AnEmptyTextMakesAnEmptyFile) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText("", "T \"OLD.TXT\" Enter", options);
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(files.contents["OLD.TXT"], "");
 }
 
@@ -187,7 +187,7 @@ TEST(TextExport, Lpt1GoesWherePrinterSettingsSendIt) {
   options.working_directory = folder.path().string();
   options.printers.lpt1 = printer.string();
   const testing::Played played = PlayText(kText, "T \"LPT1\" Enter", options);
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"printer.out"});
   EXPECT_EQ(folder.Read("printer.out"), kTextCrLf);
 }

@@ -1,8 +1,9 @@
 // The BIOS keyboard buffer: a ring of 16 word slots in the BIOS data area, with head and tail
 // offsets beside it. One slot always stays free so that head == tail means empty, which is why
 // a PC holds 15 keys, not 16.
-#include "platform/bios_data_area.h"
 #include "platform/keyboard.h"
+
+#include "platform/bios_data_area.h"
 
 namespace docshow::platform {
 namespace {

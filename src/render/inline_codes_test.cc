@@ -91,7 +91,7 @@ TEST(InlineCodes, LeadingColourIsAppliedAtStartAndHomeOnly) {
        {Expect{"", 0x1E}, Expect{"PgDn", 0x1E}, Expect{"PgDn PgDn", 0x4F},
         Expect{"PgDn PgUp", 0x4F}, Expect{"PgDn End", 0x4F}, Expect{"PgDn Home", 0x1E}}) {
     const testing::Played played = PlayText(document, e.keys);
-    ASSERT_TRUE(played.ok()) << played.error;
+    ASSERT_TRUE(PlaySucceeded(played));
     // Column 79 of row 1 is never written by these short lines: it shows the clearing colour.
     EXPECT_EQ(AttributeAt(played.final_screen(), 1, 79), e.blank) << e.keys;
   }
@@ -103,7 +103,7 @@ TEST(InlineCodes, OnlyCodeOnSecondPageColoursTheFirstAfterHome) {
     document += k == 25 ? "~4Fred\n" : "line\n";
   }
   const testing::Played played = PlayText(document, "PgDn Home");
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(AttributeAt(played.final_screen(), 1, 0), 0x4F);
   EXPECT_EQ(AttributeAt(played.final_screen(), 23, 79), 0x4F);
 }

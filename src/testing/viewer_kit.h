@@ -2,6 +2,8 @@
 // and the rows and attributes of the snapshots.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +31,14 @@ struct Played {
   const platform::Screen& screen(size_t k) const { return snapshots.at(k).screen; }
   const platform::Screen& final_screen() const { return last().screen; }
 };
+
+// For ASSERT_TRUE(PlaySucceeded(played)): a failure shows the player's error.
+inline ::testing::AssertionResult PlaySucceeded(const Played& played) {
+  if (played.ok()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the play failed: " << played.error;
+}
 
 Played PlayImage(const std::vector<uint8_t>& image, std::string_view script,
                  const hosts::PlayOptions& options = {});

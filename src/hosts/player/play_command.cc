@@ -7,8 +7,8 @@
 
 #include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
-#include "hosts/run/run_arguments.h"
 #include "hosts/player/player.h"
+#include "hosts/run/run_arguments.h"
 
 namespace docshow::hosts {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/cp437.h"
+#include "image/utf8.h"
 
 namespace docshow::prepare {
 namespace {
@@ -21,42 +22,13 @@ struct Decoded {
   size_t length;
 };
 
-// The well-formed UTF-8 sequence at bytes[0], if there is one: no overlong forms, no
-// surrogates, nothing past U+10FFFF.
+// The well-formed UTF-8 sequence at bytes[0], if there is one.
 std::optional<Decoded> DecodeUtf8(std::span<const uint8_t> bytes) {
-  const uint8_t lead = bytes[0];
-  size_t length = 0;
-  char32_t code_point = 0;
-  uint8_t second_min = 0x80;
-  uint8_t second_max = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0Fu;
-    second_min = lead == 0xE0 ? 0xA0 : 0x80;
-    second_max = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07u;
-    second_min = lead == 0xF0 ? 0x90 : 0x80;
-    second_max = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
+  const image::Utf8Decoding decoding = image::DecodeUtf8(bytes);
+  if (decoding.status != image::Utf8Decoding::Status::kDecoded) {
     return std::nullopt;
   }
-  if (bytes.size() < length) {
-    return std::nullopt;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    const uint8_t min = i == 1 ? second_min : 0x80;
-    const uint8_t max = i == 1 ? second_max : 0xBF;
-    if (bytes[i] < min || bytes[i] > max) {
-      return std::nullopt;
-    }
-    code_point = code_point << 6 | (bytes[i] & 0x3Fu);
-  }
-  return Decoded{code_point, length};
+  return Decoded{decoding.code_point, decoding.length};
 }
 
 // Whether every byte of `bytes` from 0x80 up belongs to a well-formed UTF-8 sequence.

@@ -57,6 +57,7 @@ TEST(ConvertSourceText, Converts) {
       {"UTF-8 beside a stray PC byte still converted", "\x82 é\n", {}, "\x82 \x82\r\n"},
       {"truncated sequence kept", "a\xE2\x94", {}, "a\xE2\x94\r\n"},
       {"overlong form kept", "\xC0\xAF\n", {}, "\xC0\xAF\r\n"},
+      {"overlong three-byte form kept", "\xE0\x83\xA9\n", {}, "\xE0\x83\xA9\r\n"},
       {"surrogate kept", "\xED\xA0\x80\n", {}, "\xED\xA0\x80\r\n"},
       {"beyond U+10FFFF kept", "\xF4\x90\x80\x80\n", {}, "\xF4\x90\x80\x80\r\n"},
       {"control characters kept", "\x01\x0C\x1B\x7F\n", {}, "\x01\x0C\x1B\x7F\r\n"},

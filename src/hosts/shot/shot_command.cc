@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
-#include "hosts/cli/file_io.h"
-#include "hosts/cli/run_arguments.h"
+#include "hosts/files/file_io.h"
+#include "hosts/run/run_arguments.h"
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
 #include "hosts/shot/png_image.h"

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "hosts/keys/pc_keyboard.h"
 #include "image/cp437.h"
+#include "image/utf8.h"
 
 namespace docshow::hosts {
 namespace {
@@ -231,8 +233,6 @@ bool EmitAlt(char character, std::vector<Key>& keys) {
   return false;
 }
 
-bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 void KeyParser::Feed(std::string_view bytes, std::vector<Key>& keys) {
@@ -338,36 +338,20 @@ size_t KeyParser::DecodeOne(std::string_view bytes, std::vector<Key>& keys) {
   }
   // UTF-8: a character the PC has a glyph for arrives as that byte with scan code 0, as the PC
   // gives a character typed with Alt and the keypad digits.
-  size_t length = 0;
-  char32_t code_point = 0;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    length = 2;
-    code_point = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    length = 3;
-    code_point = byte & 0x0F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    length = 4;
-    code_point = byte & 0x07;
-  } else {
-    return 1;
+  const image::Utf8Decoding decoding =
+      image::DecodeUtf8(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  switch (decoding.status) {
+    case image::Utf8Decoding::Status::kIncomplete:
+      return 0;  // wait for the rest
+    case image::Utf8Decoding::Status::kInvalid:
+      return decoding.length;  // dropped
+    case image::Utf8Decoding::Status::kDecoded:
+      break;
   }
-  for (size_t index = 1; index < length; ++index) {
-    if (index >= bytes.size()) {
-      return 0;
-    }
-    const auto continuation = static_cast<uint8_t>(bytes[index]);
-    if (!IsContinuation(continuation)) {
-      return index;
-    }
-    code_point = code_point << 6 | (continuation & 0x3F);
+  if (std::optional<uint8_t> pc_byte = image::UnicodeToCp437(decoding.code_point)) {
+    keys.push_back(Key{*pc_byte, 0});
   }
-  if (code_point >= 0x80) {
-    if (std::optional<uint8_t> pc_byte = image::UnicodeToCp437(code_point)) {
-      keys.push_back(Key{*pc_byte, 0});
-    }
-  }
-  return length;
+  return decoding.length;
 }
 
 }  // namespace docshow::hosts

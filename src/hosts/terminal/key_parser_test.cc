@@ -179,6 +179,7 @@ TEST(KeyParserTest, DropsWhatIsNoKey) {
       {"bracketed paste marks", {"\x1b[200~a\x1b[201~"}, false, {{0x61, 0x1E}}},
       {"broken sequence, then a key", {"\x1b[1\x01"}, false, {{0x01, 0x1E}}},
       {"invalid UTF-8", {"\xff\x80z"}, false, {{0x7A, 0x2C}}},
+      {"overlong UTF-8 for e acute dropped", {"\xe0\x83\xa9z"}, false, {{0x7A, 0x2C}}},
       {"a character the PC has no glyph for", {"\xe2\x82\xac"}, false, {}},
       {"NUL", {std::string(1, '\0')}, false, {}},
       {"runaway parameters", {"\x1b[" + std::string(40, '1') + "~b"}, false, {{0x62, 0x30}}},

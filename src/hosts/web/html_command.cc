@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
-#include "hosts/cli/file_io.h"
-#include "hosts/cli/run_arguments.h"
+#include "hosts/files/file_io.h"
+#include "hosts/run/run_arguments.h"
 #include "hosts/web/html_page.h"
 #include "hosts/web/web_resources.h"
 #include "image/check.h"
