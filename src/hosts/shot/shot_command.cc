@@ -7,9 +7,9 @@
 
 #include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
-#include "hosts/run/run_arguments.h"
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
+#include "hosts/run/run_arguments.h"
 #include "hosts/shot/png_image.h"
 #include "hosts/shot/shot.h"
 
