@@ -16,7 +16,10 @@ struct CommandLetter {
   // Characters of the argument the viewer uses, and what becomes of the rest.
   size_t limit = 0;
   std::string_view beyond;
-  // Takes control of the drawing (U, D, T, X, the search): a screen that shows it restarts.
+  // What the argument is, for messages ("title").
+  std::string_view argument;
+  // Takes control before the viewer reads a key (U, D, T, X, the search, Z, a label jump): a
+  // screen that shows it is drawn again, or another one is.
   bool restarts = false;
 };
 
