@@ -44,7 +44,7 @@ TEST(CodeScannerTest, ReadsEachCodeAsTheViewerDoes) {
       {"~#~1F", "L0+3:~ w2"},         // the second tilde is the label's name: "1F" shows
       {"~{~41", "{0+1:{ C2+3:4 w1"},
       {"a~/H{Quick tour}b", "/1+15:H{Quick tour}@5 w2"},
-      {"~/Hx!", "/0+4:H w1"},              // the byte after H is dropped
+      {"~/Hx!", "/0+4:H w1"},             // the byte after H is dropped
       {"~/F{help", "/0+8:F{help$@4 w0"},  // the argument runs to the line's end
       {"~/X ~/{needle}", "/0+3:X /4+10:{{needle}@7 w1"},
       {"~/s~/", "/0+3:s /3+2:$ w0"},  // a lower-case letter, and "~/" at the end

@@ -10,8 +10,8 @@ std::vector<CommandLine> FindCommandLines(std::span<const ScannedLine> lines) {
   for (const ScannedLine& line : lines) {
     for (const DocumentCode& code : line.codes) {
       if (code.kind == CodeKind::kCommand && code.key == 'X' && code.argument) {
-        found.push_back({code.line, code.column, code.argument->bytes,
-                         code.argument->bytes.size() <= limit});
+        found.push_back(
+            {code.line, code.column, code.argument->bytes, code.argument->bytes.size() <= limit});
       }
     }
   }

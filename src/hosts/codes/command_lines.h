@@ -12,10 +12,10 @@
 namespace docshow::codes {
 
 struct CommandLine {
-  size_t line = 0;    // document line, from 0
-  size_t column = 0;  // byte index of the code's tilde
+  size_t line = 0;            // document line, from 0
+  size_t column = 0;          // byte index of the code's tilde
   std::vector<uint8_t> text;  // the command as the viewer hands it on (PC characters)
-  bool runs = true;  // false for a command too long to be run
+  bool runs = true;           // false for a command too long to be run
 };
 
 // Every "~/X" with a braced argument, in text order. An "~/X" without one runs nothing.

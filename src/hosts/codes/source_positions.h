@@ -28,7 +28,8 @@ class SourcePositions {
   SourcePosition At(size_t line, size_t byte) const {
     if (line < lines_.size() && !lines_[line].empty()) {
       const std::vector<uint32_t>& columns = lines_[line];
-      return {line + 1, byte < columns.size() ? columns[byte] : columns.back() + (byte + 1 - columns.size())};
+      return {line + 1,
+              byte < columns.size() ? columns[byte] : columns.back() + (byte + 1 - columns.size())};
     }
     return {line + 1, byte + 1};
   }

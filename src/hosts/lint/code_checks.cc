@@ -83,12 +83,11 @@ class CodeChecker {
         Warn(code, "'~/' at the end of a line names no command: the viewer drops it");
         return;
       }
-      std::string message =
-          "'~/" + Glyph(code.key) + "' names no command: the viewer drops the '" +
-          Glyph(code.key) + "'";
+      std::string message = "'~/" + Glyph(code.key) + "' names no command: the viewer drops the '" +
+                            Glyph(code.key) + "'";
       if (code.key >= 'a' && code.key <= 'z' && codes::FindCommandLetter(code.key - 0x20)) {
-        message += " (commands are capitals: '~/" + Glyph(static_cast<uint8_t>(code.key - 0x20)) +
-                   "')";
+        message +=
+            " (commands are capitals: '~/" + Glyph(static_cast<uint8_t>(code.key - 0x20)) + "')";
       }
       Warn(code, message);
       return;
@@ -127,8 +126,9 @@ class CodeChecker {
     const std::string name = "'~/" + Glyph(code.key) + "'";
     if (!code.argument) {
       if (code.key == 'X') {
-        Warn(code, name + " has no '{' after the letter: no command runs, and the view goes to "
-                          "the top");
+        Warn(code, name +
+                       " has no '{' after the letter: no command runs, and the view goes to "
+                       "the top");
       } else {
         Warn(code, name + " has no '{' after the letter: the " + std::string(command.argument) +
                        " becomes blank and the byte after the letter is dropped");

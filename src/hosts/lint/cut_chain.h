@@ -15,9 +15,8 @@ namespace docshow::lint {
 inline constexpr uint16_t kCycleFound = 0xFFFF;
 
 template <typename Segment>
-constexpr bool kSegmentHasRestartPeriod = requires(const Segment& segment) {
-  segment.RestartPeriod();
-};
+constexpr bool kSegmentHasRestartPeriod =
+    requires(const Segment& segment) { segment.RestartPeriod(); };
 
 template <typename Segment = image::ProgramSegment>
 bool ChainWasCut(const Segment& segment) {

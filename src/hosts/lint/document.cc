@@ -1,7 +1,8 @@
+#include "hosts/lint/document.h"
+
 #include <algorithm>
 #include <tuple>
 
-#include "hosts/lint/document.h"
 #include "image/cp437.h"
 
 namespace docshow::lint {

@@ -107,11 +107,11 @@ void CheckLabels(const Document& document, std::vector<Finding>& findings) {
     }
     for (size_t n = 1; n < named.size(); ++n) {
       const codes::SourcePosition first = document.At(named[0].line, named[0].byte);
-      findings.push_back(
-          {Severity::kNote, document.At(named[n].line, named[n].byte),
-           "label " + std::to_string(digit) + " again (" + KeyFor(digit) + " goes to " +
-               std::to_string(first.line) + ":" + std::to_string(first.column) +
-               " first): " + KeyFor(digit) + " reaches this one only when pressed again"});
+      findings.push_back({Severity::kNote, document.At(named[n].line, named[n].byte),
+                          "label " + std::to_string(digit) + " again (" + KeyFor(digit) +
+                              " goes to " + std::to_string(first.line) + ":" +
+                              std::to_string(first.column) + " first): " + KeyFor(digit) +
+                              " reaches this one only when pressed again"});
     }
   }
 }

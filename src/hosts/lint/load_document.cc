@@ -6,8 +6,9 @@
 
 namespace docshow::lint {
 
-Document DocumentOfText(const std::vector<uint8_t>& source, const prepare::SourceTextOptions& options,
-                        std::vector<uint8_t> image, std::vector<Finding>* errors) {
+Document DocumentOfText(const std::vector<uint8_t>& source,
+                        const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
+                        std::vector<Finding>* errors) {
   Document document;
   prepare::ConversionRecord record;
   document.text = prepare::ConvertSourceText(source, options, record);

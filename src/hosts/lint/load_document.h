@@ -22,7 +22,8 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
                                            std::string& failure);
 
 // A document for `text` as make made it, with the positions of `source`.
-Document DocumentOfText(const std::vector<uint8_t>& source, const prepare::SourceTextOptions& options,
-                        std::vector<uint8_t> image, std::vector<Finding>* errors = nullptr);
+Document DocumentOfText(const std::vector<uint8_t>& source,
+                        const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
+                        std::vector<Finding>* errors = nullptr);
 
 }  // namespace docshow::lint

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <string_view>
-#include <tuple>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/lint/cut_chain.h"
@@ -134,8 +134,8 @@ class RestartChecker {
       at = {static_cast<size_t>(std::max(*phase.tops.begin(), 0)) + 1, 1};
     }
     std::string message = runaway ? "the viewer restarts without end and never reads a key again"
-                                   : "restarts without end: the view keeps coming back to where "
-                                     "it was, and the viewer cuts the chain";
+                                  : "restarts without end: the view keeps coming back to where "
+                                    "it was, and the viewer cuts the chain";
     message += " (" + reached;
     if (!lines.empty()) {
       message += named.size() == 1 ? "; the command on line " : "; the commands on lines ";
@@ -152,8 +152,7 @@ class RestartChecker {
 
 }  // namespace
 
-void CheckRestarts(const Document& document, std::vector<Finding>& findings,
-                   const CutProbe& cut) {
+void CheckRestarts(const Document& document, std::vector<Finding>& findings, const CutProbe& cut) {
   if (document.image.empty()) {
     return;
   }

@@ -43,8 +43,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDoc
   }
 
   const std::string title_source =
-      options.title ? *options.title
-                    : std::filesystem::path(options.text_path).filename().string();
+      options.title ? *options.title : std::filesystem::path(options.text_path).filename().string();
   Result<std::vector<uint8_t>> title = ConvertLineText(title_source);
   if (!title) {
     return MakeFailure{"title: " + title.error().message};

@@ -8,8 +8,8 @@
 
 #include "hosts/cli/commands.h"
 #include "hosts/cli/file_io.h"
-#include "hosts/prepare/document_maker.h"
 #include "hosts/codes/command_lines.h"
+#include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
 #include "image/check.h"
 #include "image/cp437.h"

@@ -144,10 +144,8 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
   return out;
 }
 
-
 Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,
-                                     const SourceTextOptions& options,
-                                     ConversionRecord* record) {
+                                     const SourceTextOptions& options, ConversionRecord* record) {
   if (source.size() >= 3 &&
       std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), source.begin())) {
     source = source.subspan(3);

@@ -120,10 +120,9 @@ TEST(ConvertSourceText, RecordsWhereEachByteCameFrom) {
     size_t line, byte;
     codes::SourcePosition expected;
   } cases[] = {
-      {0, 0, {1, 1}},  {0, 7, {1, 1}},  // every space of the tab is the tab
-      {0, 8, {1, 2}},  {0, 9, {1, 3}},  {0, 10, {1, 4}},
-      {0, 12, {1, 6}},                  // the end of the line
-      {1, 1, {2, 2}},  {1, 2, {2, 3}},
+      {0, 0, {1, 1}}, {0, 7, {1, 1}},  // every space of the tab is the tab
+      {0, 8, {1, 2}}, {0, 9, {1, 3}}, {0, 10, {1, 4}}, {0, 12, {1, 6}},  // the end of the line
+      {1, 1, {2, 2}}, {1, 2, {2, 3}},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(record.positions.At(test.line, test.byte), test.expected)
