@@ -41,7 +41,8 @@ uint16_t WidestLine(const image::ProgramSegment& segment) {
   uint16_t widest = 0;
   for (uint16_t k = 0; k + 1 < segment.LineTableCount(); ++k) {
     // Each line ends in CR LF, which the count leaves out.
-    const uint16_t length = static_cast<uint16_t>(segment.LineStart(k + 1) - segment.LineStart(k) - 2);
+    const uint16_t length =
+        static_cast<uint16_t>(segment.LineStart(k + 1) - segment.LineStart(k) - 2);
     widest = std::max(widest, length);
   }
   return widest;

@@ -1,4 +1,6 @@
 // docshow view --watch as a person uses it: in a terminal (tmux), with the file changed on disk.
+#include "hosts/terminal/watch_view.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include "hosts/terminal/watch_view.h"
 
 namespace docshow::hosts {
 namespace {
@@ -37,8 +37,8 @@ std::string Lines(int count, const std::string& word) {
   std::string text;
   for (int k = 0; k < count; ++k) {
     // Long enough to show at column 21 too.
-    text += "Line " + std::to_string(k) + std::string(20, '.') + word + " " + std::to_string(k) +
-            "\n";
+    text +=
+        "Line " + std::to_string(k) + std::string(20, '.') + word + " " + std::to_string(k) + "\n";
   }
   return text;
 }
