@@ -67,7 +67,7 @@ bool CommandRunner::FillCommandTail(uint16_t argument) {
     if (byte == kCloseBrace || byte == kCr) {
       break;
     }
-    if (length == kMaxCommandLength) {
+    if (length == image::kMaxCommandLength) {
       return false;
     }
     ++length;

@@ -8,10 +8,6 @@
 
 namespace docshow::output {
 
-// The most command characters that fit behind "/C " in the 126 characters DOS takes before the
-// tail's carriage return.
-inline constexpr int kMaxCommandLength = 123;
-
 class CommandRunner {
  public:
   CommandRunner(platform::Pc& pc, image::ProgramSegment segment) : pc_(pc), segment_(segment) {}
@@ -19,7 +15,7 @@ class CommandRunner {
   // `position` is just after the command letter: a braced argument there, ended by '}' or the
   // line's carriage return, is run as "/C" and the command, then the continue message is shown
   // and a key awaited and dropped. Returns at once, running nothing, when no '{' stands there.
-  // A command longer than kMaxCommandLength, or an environment without COMSPEC, runs nothing
+  // A command longer than image::kMaxCommandLength, or an environment without COMSPEC, runs nothing
   // but otherwise goes the same way (screen cleared, message, key), as when the interpreter
   // cannot be loaded.
   void RunCommand(uint16_t position);

@@ -70,4 +70,8 @@ bool AllowRestart(image::ProgramSegment& segment, uint16_t what) {
   return true;
 }
 
+bool RestartChainCut(const image::ProgramSegment& segment) {
+  return segment.RestartPeriod() == kCycleFound;
+}
+
 }  // namespace docshow::render

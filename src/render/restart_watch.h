@@ -26,4 +26,7 @@ inline constexpr uint16_t kRestartGoToTop = 0xFE;  // the go-to-top request; a l
 // found to go round (then nothing restarts until the viewer next looks at the keyboard).
 bool AllowRestart(image::ProgramSegment& segment, uint16_t what);
 
+// Whether the watch has found the chain under way to go round, and now refuses its restarts.
+bool RestartChainCut(const image::ProgramSegment& segment);
+
 }  // namespace docshow::render

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/lint/make_warnings.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"docshow: self-displaying documents for the PC text screen"};
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
         given.empty() ? "docshow --help" : "docshow " + given.front()->get_name() + " --help";
     return std::string("docshow: ") + e.what() + " (see " + help + ")\n";
   });
-  docshow::hosts::AddImageCommands(app);
+  docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings);
+  docshow::hosts::AddLintCommand(app);
   docshow::hosts::AddViewCommand(app);
   docshow::hosts::AddPlayCommand(app);
   docshow::hosts::AddShotCommand(app);

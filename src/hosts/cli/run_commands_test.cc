@@ -98,7 +98,9 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
       {"play --help",
        {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands", "--lpt1",
         "--lpt2", "wait:N", "dump"}},
-      {"view --help", {"IMAGE", "--mono", "--no-commands", "--lpt1", "--lpt2"}},
+      {"view --help",
+       {"IMAGE|TEXT", "--watch", "--mono", "--no-commands", "--lpt1", "--lpt2", "--title",
+        "--tab-width"}},
   };
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
@@ -111,6 +113,8 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
 
 TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
   Write("keys.txt", "Down\n");
+  Write("broken.exe", "MZ but nothing else");
+  Write("euro.txt", "5 \xE2\x82\xAC\n");
   const struct {
     const char* args;
     const char* says;
@@ -126,7 +130,9 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play T.EXE --keys 'Down Sideways'", "line 1, column 6: unknown key \"Sideways\""},
       {"play T.EXE --mode 256", "--mode"},
       {"view missing.exe", "cannot read missing.exe: No such file or directory"},
-      {"view t.txt", "t.txt: not a DOS program"},
+      {"view broken.exe", "broken.exe: truncated"},
+      {"view euro.txt", "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
+      {"view t.txt", "must be a terminal"},
       {"view T.EXE --bogus", "--bogus"},
       {"view T.EXE", "must be a terminal"},  // the tests run without one
   };

@@ -40,6 +40,9 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
   if (!program) {
     return program.error();
   }
+  if (options.on_load) {
+    options.on_load(machine);
+  }
   try {
     host.Start(machine);
     const int exit_code = platform::RunProgram(machine, *program, entry);

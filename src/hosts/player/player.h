@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,6 +57,9 @@ struct PlayOptions {
   // Observes every interrupt call the program makes, before the service runs (for tests that
   // count what a command sends to the PC).
   platform::InterruptTrace trace;
+  // Called once the program is loaded, just before it starts: for tools that watch a run (its
+  // memory, its interrupt calls) through the machine.
+  std::function<void(platform::Machine&)> on_load;
 };
 
 // Runs `image` with `script` (the key-script language of docshow play) until the script is used

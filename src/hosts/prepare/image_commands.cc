@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
-#include "hosts/prepare/banner.h"
+#include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
-#include "hosts/prepare/source_text.h"
 #include "image/check.h"
 #include "image/cp437.h"
 #include "image/extract.h"
 #include "image/format.h"
-#include "image/image_builder.h"
 #include "image/layout.h"
-#include "image/viewer_code.h"
 
 namespace docshow::hosts {
 namespace {
-
-using prepare::ConvertLineText;
-using prepare::ConvertSourceText;
-using prepare::SourceTextOptions;
 
 // Reports a failed command the one way every command does: one line on stderr, exit code 1.
 int Fail(const std::string& message) {
@@ -38,64 +32,57 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 struct MakeOptions {
-  std::string text_path;
+  prepare::TextOptions text;
   std::string image_path;
-  std::string title;
-  bool title_given = false;
-  std::string notice_path;
-  bool keep_tabs = false;
-  int tab_width = 8;
+  bool strict = false;
 };
 
-int RunMake(const MakeOptions& options) {
-  Result<std::vector<uint8_t>> source = ReadWholeFile(options.text_path);
-  if (!source) {
-    return Fail(source.error().message);
+int RunMake(const MakeOptions& options, const MakeWarnings& warnings) {
+  prepare::MadeDocument made;
+  if (const std::optional<prepare::MakeFailure> failure =
+          prepare::MakeDocumentImage(options.text, made)) {
+    return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
+                                  : failure->message);
   }
-  Result<std::vector<uint8_t>> text = ConvertSourceText(
-      *source, SourceTextOptions{.keep_tabs = options.keep_tabs, .tab_width = options.tab_width});
-  if (!text) {
-    return Fail(options.text_path + ": " + text.error().message);
-  }
-
-  const std::string title_source =
-      options.title_given ? options.title
-                          : std::filesystem::path(options.text_path).filename().string();
-  Result<std::vector<uint8_t>> title = ConvertLineText(title_source);
-  if (!title) {
-    return Fail("title: " + title.error().message);
-  }
-
-  std::vector<uint8_t> notice = prepare::DefaultNotice();
-  if (!options.notice_path.empty()) {
-    Result<std::vector<uint8_t>> notice_source = ReadWholeFile(options.notice_path);
-    if (!notice_source) {
-      return Fail(notice_source.error().message);
-    }
-    Result<std::vector<uint8_t>> converted = ConvertSourceText(*notice_source);
-    if (!converted) {
-      return Fail(options.notice_path + ": " + converted.error().message);
-    }
-    notice = std::move(*converted);
-  }
-  Result<std::vector<uint8_t>> banner = prepare::ComposeBanner(notice);
-  if (!banner) {
-    return Fail((options.notice_path.empty() ? "the default notice" : options.notice_path) + ": " +
-                banner.error().message);
-  }
-
-  Result<std::vector<uint8_t>> image =
-      image::BuildImage(*text, *title, *banner, image::BuiltInViewerCode());
-  if (!image) {
-    return Fail("cannot make " + options.image_path + ": " + image.error().message);
-  }
-  if (SameFile(options.text_path, options.image_path)) {
+  if (SameFile(options.text.text_path, options.image_path)) {
     return Fail("cannot make " + options.image_path + ": it is the text file itself");
   }
-  if (Status written = WriteFileAtomically(options.image_path, *image); !written) {
+  if (warnings) {
+    // The image is still made: a warning is about what the document does, not whether it can.
+    const std::vector<std::string> lines = warnings(options.text, made);
+    for (const std::string& line : lines) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (options.strict && !lines.empty()) {
+      return Fail("not writing " + options.image_path + ": " + std::to_string(lines.size()) +
+                  (lines.size() == 1 ? " warning" : " warnings") + " with --strict");
+    }
+  }
+  if (Status written = WriteFileAtomically(options.image_path, made.image); !written) {
     return Fail(written.error().message);
   }
   return 0;
+}
+
+// The host commands the document runs, so that a reader can look before viewing it.
+void PrintCommandLines(std::span<const uint8_t> file) {
+  const Result<std::vector<uint8_t>> text = image::ExtractText(file);
+  if (!text) {
+    return;  // cannot happen for a checked image
+  }
+  const std::vector<codes::ScannedLine> lines = codes::ScanDocument(*text);
+  const std::vector<codes::CommandLine> commands = codes::FindCommandLines(lines);
+  if (commands.empty()) {
+    std::printf("  commands:   none\n");
+    return;
+  }
+  std::printf("  commands:   %zu, run by ~/X when the line that holds it is shown\n",
+              commands.size());
+  for (const codes::CommandLine& command : commands) {
+    std::printf("    line %zu, column %zu: %s%s\n", command.line + 1, command.column + 1,
+                image::Cp437ToUtf8(command.text).c_str(),
+                command.runs ? "" : "  (too long: not run)");
+  }
 }
 
 int RunCheck(const std::string& image_path) {
@@ -124,6 +111,7 @@ int RunCheck(const std::string& image_path) {
   std::printf("  room left:  %s of %s bytes for text and LineTable\n",
               image::Grouped(used < limit ? limit - used : 0).c_str(),
               image::Grouped(limit).c_str());
+  PrintCommandLines(*file);
   return 0;
 }
 
@@ -162,11 +150,11 @@ int RunExtract(const ExtractOptions& options) {
   return 0;
 }
 
-void AddMake(CLI::App& app) {
+void AddMake(CLI::App& app, MakeWarnings warnings) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text.");
-  make->add_option("TEXT", options->text_path,
+  make->add_option("TEXT", options->text.text_path,
                    "The text: UTF-8 or the PC character set (code page 437), LF, CR LF or CR "
                    "line ends")
       ->required()
@@ -174,23 +162,10 @@ void AddMake(CLI::App& app) {
   make->add_option("-o,--output", options->image_path, "The document image to write (a .EXE)")
       ->required()
       ->type_name("IMAGE");
-  CLI::Option* title =
-      make->add_option(
-              "--title", options->title,
-              "The title bar's text, at most 80 characters, centred (default: TEXT's file name)")
-          ->type_name("TITLE");
-  make->add_option("--notice", options->notice_path,
-                   "A file with the owner's notice, at most 5 lines, for the banner that a text "
-                   "lister shows (default: the author owns the text, all rights reserved)")
-      ->type_name("FILE");
-  CLI::Option* keep_tabs = make->add_flag(
-      "--keep-tabs", options->keep_tabs,
-      "Keep tabs as they are (the viewer shows a tab as one glyph) instead of expanding them");
-  make->add_option("--tab-width", options->tab_width,
-                   "Columns between tab stops when tabs are expanded (default: 8)")
-      ->check(CLI::Range(1, 80).description(""))
-      ->type_name("1..80")
-      ->excludes(keep_tabs);
+  prepare::AddTextOptions(*make, options->text);
+  make->add_flag("--strict", options->strict,
+                 "Write no image if docshow lint has a warning about the text (the warnings "
+                 "are printed either way)");
   make->footer(
       "The text becomes PC characters with CR LF line ends: LF, CR LF and a lone CR each end a "
       "line, a missing last line end is added, a UTF-8 byte order mark and a trailing DOS "
@@ -199,21 +174,24 @@ void AddMake(CLI::App& app) {
       "characters (in a text that is not UTF-8 throughout, so is anything without a PC glyph), "
       "and tabs expand with every byte counting one column. Text and its line table "
       "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
-      "Nothing is written on an error.");
-  make->callback([options, title] {
-    options->title_given = title->count() > 0;
-    SetExitCode(RunMake(*options));
-  });
+      "The warnings of docshow lint (not its notes) are printed on standard error as "
+      "FILE:LINE:COL: warning: MESSAGE. Nothing is written on an error.");
+  make->callback([options, warnings] { SetExitCode(RunMake(*options, warnings)); });
 }
 
 void AddCheck(CLI::App& app) {
   auto image_path = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand(
-      "check", "Check that a file is a sound document image and show its title, sizes and lines.");
+      "check",
+      "Check that a file is a sound document image and show its title, sizes, lines and the "
+      "commands it runs.");
   check->add_option("IMAGE", *image_path, "The document image to check")
       ->required()
       ->type_name("FILE");
-  check->footer("A broken image gets a message naming what is broken and exit code 1.");
+  check->footer(
+      "It also lists the host commands the document runs (~/X{...}) with their line, column "
+      "and command text, so that you can look before viewing it. A broken image gets a message "
+      "naming what is broken and exit code 1.");
   check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
 }
 
@@ -236,8 +214,8 @@ void AddExtract(CLI::App& app) {
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app) {
-  AddMake(app);
+void AddImageCommands(CLI::App& app, MakeWarnings warnings) {
+  AddMake(app, std::move(warnings));
   AddCheck(app);
   AddExtract(app);
 }

@@ -123,6 +123,30 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
   }
 }
 
+TEST_F(ImageCommandsTest, CheckListsTheCommandsAnImageRuns) {
+  const struct {
+    std::string text;
+    std::string listing;
+  } cases[] = {
+      {"no commands here\n", "  commands:   none\n"},
+      {"a\n  go ~/X{echo \xC3\xBC > x.txt} ~/X and ~/X{dir\n~/X{" + std::string(124, 'y') + "}\n",
+       "  commands:   3, run by ~/X when the line that holds it is shown\n"
+       "    line 2, column 6: echo \xC3\xBC > x.txt\n"
+       "    line 2, column 34: dir\n"
+       "    line 3, column 1: " +
+           std::string(124, 'y') + "  (too long: not run)\n"},
+  };
+  for (const auto& c : cases) {
+    Write("t.txt", c.text);
+    ASSERT_EQ(Docshow("make t.txt -o T.EXE").exit_code, 0) << c.text;
+    const Outcome check = Docshow("check T.EXE");
+    EXPECT_EQ(check.exit_code, 0);
+    const size_t at = check.out.find("  commands:");
+    ASSERT_NE(at, std::string::npos) << check.out;
+    EXPECT_EQ(check.out.substr(at), c.listing);
+  }
+}
+
 TEST_F(ImageCommandsTest, AFailedMakeLeavesTheOldImageAlone) {
   Write("t.txt", "hello\n");
   Write("OUT.EXE", "the old image");

@@ -47,6 +47,12 @@ bool IsUtf8Throughout(std::span<const uint8_t> bytes) {
   return true;
 }
 
+// Where ConvertLine notes the source column of each byte it makes, and what it could not map.
+struct LineRecord {
+  std::vector<uint32_t> columns;
+  std::vector<std::pair<size_t, std::string>> unmappable;  // column and message
+};
+
 std::string Unmappable(char32_t code_point, std::span<const uint8_t> sequence) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
@@ -58,46 +64,60 @@ std::string Unmappable(char32_t code_point, std::span<const uint8_t> sequence) {
 // In a text that is UTF-8 throughout, a character without a PC glyph is an error, returned
 // without its line number. In one that is not, such a sequence is most likely PC characters that
 // happen to look like UTF-8 ("═╗" is CD BB, which decodes to U+037B), and its bytes are kept.
+// With a `record`, such an error is noted there instead, with '?' in place of the character.
 Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
-                                         const SourceTextOptions& options, bool utf8_throughout) {
+                                         const SourceTextOptions& options, bool utf8_throughout,
+                                         LineRecord* record = nullptr) {
   const auto tab_width = static_cast<size_t>(std::max(options.tab_width, 1));
   std::vector<uint8_t> out;
   size_t column = 1;  // of the source line, for messages
+  const auto put = [&](uint8_t byte) {
+    out.push_back(byte);
+    if (record != nullptr) {
+      record->columns.push_back(static_cast<uint32_t>(column));
+    }
+  };
   for (size_t i = 0; i < line.size(); ++column) {
     const uint8_t byte = line[i];
     if (byte == kTab && !options.keep_tabs) {
       do {
-        out.push_back(' ');
+        put(' ');
       } while (out.size() % tab_width != 0);
       ++i;
       continue;
     }
     const std::optional<Decoded> decoded = byte < 0x80 ? std::nullopt : DecodeUtf8(line.subspan(i));
     if (!decoded) {
-      out.push_back(byte);  // ASCII, or a byte that is already a PC character
+      put(byte);  // ASCII, or a byte that is already a PC character
       ++i;
       continue;
     }
     const std::optional<uint8_t> pc = image::UnicodeToCp437(decoded->code_point);
     if (!pc && !utf8_throughout) {
-      out.insert(out.end(), line.begin() + i, line.begin() + i + decoded->length);
+      for (size_t k = 0; k < decoded->length; ++k) {
+        put(line[i + k]);
+      }
       i += decoded->length;
       continue;
     }
     if (!pc) {
-      return Error{"column " + std::to_string(column) + ": " +
-                   Unmappable(decoded->code_point, line.subspan(i, decoded->length))};
+      const std::string message = Unmappable(decoded->code_point, line.subspan(i, decoded->length));
+      if (record == nullptr) {
+        return Error{"column " + std::to_string(column) + ": " + message};
+      }
+      record->unmappable.emplace_back(column, message);
     }
-    out.push_back(*pc);
+    put(pc.value_or('?'));
     i += decoded->length;
+  }
+  if (record != nullptr) {
+    record->columns.push_back(static_cast<uint32_t>(column));  // the end of the line
   }
   return out;
 }
 
-}  // namespace
-
-Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
-                                               const SourceTextOptions& options) {
+Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,
+                                     const SourceTextOptions& options, ConversionRecord* record) {
   if (source.size() >= 3 &&
       std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), source.begin())) {
     source = source.subspan(3);
@@ -115,10 +135,18 @@ Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
     while (end < source.size() && source[end] != kCr && source[end] != kLf) {
       ++end;
     }
+    LineRecord line_record;
     Result<std::vector<uint8_t>> line =
-        ConvertLine(source.subspan(pos, end - pos), options, utf8_throughout);
+        ConvertLine(source.subspan(pos, end - pos), options, utf8_throughout,
+                    record != nullptr ? &line_record : nullptr);
     if (!line) {
       return Error{"line " + std::to_string(line_number) + ", " + line.error().message};
+    }
+    if (record != nullptr) {
+      record->positions.AddLine(std::move(line_record.columns));
+      for (auto& [column, message] : line_record.unmappable) {
+        record->unmappable.push_back({{line_number, column}, std::move(message)});
+      }
     }
     text.insert(text.end(), line->begin(), line->end());
     text.push_back(kCr);
@@ -132,6 +160,19 @@ Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
     ++line_number;
   }
   return text;
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
+                                               const SourceTextOptions& options) {
+  return Convert(source, options, nullptr);
+}
+
+std::vector<uint8_t> ConvertSourceText(std::span<const uint8_t> source,
+                                       const SourceTextOptions& options, ConversionRecord& record) {
+  // With a record nothing fails.
+  return std::move(*Convert(source, options, &record));
 }
 
 Result<std::vector<uint8_t>> ConvertLineText(std::string_view text) {

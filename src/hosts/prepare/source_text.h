@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/codes/source_positions.h"
 #include "image/result.h"
 
 namespace docshow::prepare {
@@ -31,6 +33,24 @@ struct SourceTextOptions {
 //   tilde codes included, as one column.
 Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
                                                const SourceTextOptions& options = {});
+
+// A character without a PC glyph, where the author wrote it, and make's words for it.
+struct UnmappableCharacter {
+  codes::SourcePosition position;
+  std::string message;
+};
+
+// What ConvertSourceText can tell about the converted text besides its bytes.
+struct ConversionRecord {
+  codes::SourcePositions positions;  // the source place of every converted byte
+  std::vector<UnmappableCharacter> unmappable;
+};
+
+// ConvertSourceText that fills `record`: and where it would fail on a character without a PC
+// glyph, it records the character and converts it to '?' instead, so that the rest of the text
+// can still be looked at.
+std::vector<uint8_t> ConvertSourceText(std::span<const uint8_t> source,
+                                       const SourceTextOptions& options, ConversionRecord& record);
 
 // The same character conversion for a one-line text such as the title; fails on a line break,
 // and on a character without a PC glyph with "column C: ...".

@@ -111,5 +111,39 @@ TEST(ConvertLineText, ConvertsCharactersOfOneLine) {
   }
 }
 
+TEST(ConvertSourceText, RecordsWhereEachByteCameFrom) {
+  // A tab expanded to 8 columns, a two-byte and a three-byte UTF-8 character, a lone CR line end.
+  ConversionRecord record;
+  const std::vector<uint8_t> text =
+      ConvertSourceText(Bytes("\tx\xC3\xBC~1\r\xE2\x95\x90~~\n"), {}, record);
+  EXPECT_EQ(Text(text), "        x\x81~1\r\n\xCD~~\r\n");
+  const struct {
+    size_t line, byte;
+    codes::SourcePosition expected;
+  } cases[] = {
+      {0, 0, {1, 1}}, {0, 7, {1, 1}},  // every space of the tab is the tab
+      {0, 8, {1, 2}}, {0, 9, {1, 3}}, {0, 10, {1, 4}}, {0, 12, {1, 6}},  // the end of the line
+      {1, 1, {2, 2}}, {1, 2, {2, 3}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(record.positions.At(test.line, test.byte), test.expected)
+        << test.line << ":" << test.byte;
+  }
+  EXPECT_TRUE(record.unmappable.empty());
+}
+
+TEST(ConvertSourceText, RecordsEveryUnmappableCharacterAndGoesOn) {
+  ConversionRecord record;
+  const std::vector<uint8_t> text =
+      ConvertSourceText(Bytes("a\xE2\x82\xAC\nok \xF0\x9F\x98\x80!\n"), {}, record);
+  EXPECT_EQ(Text(text), "a?\r\nok ?!\r\n");
+  ASSERT_EQ(record.unmappable.size(), 2u);
+  EXPECT_EQ(record.unmappable[1].position, (codes::SourcePosition{2, 4}));
+  // The words of make's own error.
+  const Result<std::vector<uint8_t>> failed = ConvertSourceText(Bytes("a\xE2\x82\xAC\n"));
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message, "line 1, column 2: " + record.unmappable[0].message);
+}
+
 }  // namespace
 }  // namespace docshow::prepare

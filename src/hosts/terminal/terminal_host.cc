@@ -121,6 +121,9 @@ bool TerminalHost::WaitForKeys(platform::Machine& machine, std::optional<int64_t
   bool polled = false;
   for (;;) {
     HandleSignals(machine);
+    if (watch_) {
+      watch_();
+    }
     const int64_t now_ns = MonotonicNs();
     if (escape_deadline_ns_ && now_ns >= *escape_deadline_ns_) {
       parser_.Timeout(decoded_);
@@ -135,6 +138,10 @@ bool TerminalHost::WaitForKeys(platform::Machine& machine, std::optional<int64_t
     std::optional<int64_t> until_ns = deadline_ns;
     if (escape_deadline_ns_) {
       until_ns = std::min(until_ns.value_or(*escape_deadline_ns_), *escape_deadline_ns_);
+    }
+    if (watch_) {
+      const int64_t watch_ns = now_ns + int64_t{kWatchIntervalMs} * 1'000'000;
+      until_ns = std::min(until_ns.value_or(watch_ns), watch_ns);
     }
     timespec timeout{};
     if (until_ns) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ class TerminalHost : public platform::Host {
   // command's output.
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
 
+  // Called again and again while the host waits, at least every kWatchIntervalMs: for a caller
+  // that watches something besides the terminal (view --watch). It may throw to end the run.
+  static constexpr int kWatchIntervalMs = 200;
+  void SetWatch(std::function<void()> watch) { watch_ = std::move(watch); }
+
  private:
   // Waits until keys are typed, or until `deadline_ns` (monotonic clock) passes; nullopt waits
   // for a key however long it takes. Serves signals meanwhile. Returns whether keys were typed.
@@ -67,6 +73,7 @@ class TerminalHost : public platform::Host {
   bool command_output_ = false;
   int console_row_ = 0;
   int console_column_ = 0;
+  std::function<void()> watch_;
 };
 
 }  // namespace docshow::hosts

@@ -1,0 +1,44 @@
+#include "hosts/lint/document.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "image/cp437.h"
+
+namespace docshow::lint {
+
+void Document::Scan() {
+  lines = codes::ScanDocument(text);
+  line_bytes_.clear();
+  for (const std::span<const uint8_t> line : codes::SplitLines(text)) {
+    line_bytes_.emplace_back(static_cast<size_t>(line.data() - text.data()), line.size());
+  }
+}
+
+std::span<const uint8_t> Document::Line(size_t line) const {
+  if (line >= line_bytes_.size()) {
+    return {};
+  }
+  return std::span<const uint8_t>(text).subspan(line_bytes_[line].first, line_bytes_[line].second);
+}
+
+std::string Document::Quote(size_t line, size_t byte, size_t length) const {
+  const std::span<const uint8_t> bytes = Line(line);
+  byte = std::min(byte, bytes.size());
+  return image::Cp437ToUtf8(bytes.subspan(byte, std::min(length, bytes.size() - byte)));
+}
+
+std::vector<Finding> LintDocument(const Document& document) {
+  std::vector<Finding> findings;
+  CheckCodes(document, findings);
+  CheckLabels(document, findings);
+  CheckLineWidths(document, findings);
+  CheckRestarts(document, findings);
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return std::tie(a.position.line, a.position.column) <
+           std::tie(b.position.line, b.position.column);
+  });
+  return findings;
+}
+
+}  // namespace docshow::lint

@@ -1,0 +1,52 @@
+// A document as the checks of docshow lint see it: its text, where each byte came from, its
+// codes line by line, and its image for the headless runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hosts/codes/document_codes.h"
+#include "hosts/codes/source_positions.h"
+#include "hosts/lint/finding.h"
+#include "render/restart_watch.h"
+
+namespace docshow::lint {
+
+struct Document {
+  std::vector<uint8_t> text;  // PC characters, CR LF lines
+  codes::SourcePositions positions;
+  std::vector<codes::ScannedLine> lines;
+  std::vector<uint8_t> image;  // empty when no image could be made
+
+  // Reads the codes of `text` into `lines`. Call once `text` is final.
+  void Scan();
+  codes::SourcePosition At(size_t line, size_t byte) const { return positions.At(line, byte); }
+  codes::SourcePosition At(const codes::DocumentCode& code) const {
+    return positions.At(code.line, code.column);
+  }
+  // The raw bytes of document line `line`, without its CR LF.
+  std::span<const uint8_t> Line(size_t line) const;
+  // `length` bytes of line `line` from `byte` on, shown as the author wrote them (UTF-8).
+  std::string Quote(size_t line, size_t byte, size_t length) const;
+
+ private:
+  std::vector<std::pair<size_t, size_t>> line_bytes_;  // start and length of each line in text
+};
+
+// Adds what each check finds to `findings`.
+void CheckCodes(const Document& document, std::vector<Finding>& findings);
+void CheckLabels(const Document& document, std::vector<Finding>& findings);
+void CheckLineWidths(const Document& document, std::vector<Finding>& findings);
+// Runs the viewer headless from the screens a reader reaches at once: needs the image. `cut`
+// says, at any interrupt call, whether the viewer has just had to cut a chain of restarts.
+using CutProbe = std::function<bool(const image::ProgramSegment&)>;
+void CheckRestarts(const Document& document, std::vector<Finding>& findings,
+                   const CutProbe& cut = render::RestartChainCut);
+
+// All of the checks, the findings in text order.
+std::vector<Finding> LintDocument(const Document& document);
+
+}  // namespace docshow::lint

@@ -1,0 +1,63 @@
+#include "hosts/lint/load_document.h"
+
+#include "hosts/files/file_io.h"
+#include "image/check.h"
+#include "image/extract.h"
+
+namespace docshow::lint {
+
+Document DocumentOfText(const std::vector<uint8_t>& source,
+                        const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
+                        std::vector<Finding>* errors) {
+  Document document;
+  prepare::ConversionRecord record;
+  document.text = prepare::ConvertSourceText(source, options, record);
+  document.positions = std::move(record.positions);
+  document.image = std::move(image);
+  document.Scan();
+  if (errors != nullptr) {
+    for (prepare::UnmappableCharacter& character : record.unmappable) {
+      errors->push_back({Severity::kError, character.position, std::move(character.message)});
+    }
+  }
+  return document;
+}
+
+std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
+                                           std::string& failure) {
+  Result<std::vector<uint8_t>> file = hosts::ReadWholeFile(options.text_path);
+  if (!file) {
+    failure = file.error().message;
+    return std::nullopt;
+  }
+  LoadedDocument loaded;
+  if (file->size() >= 2 && (*file)[0] == 'M' && (*file)[1] == 'Z') {
+    if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
+      failure = options.text_path + ": " + info.error().message;
+      return std::nullopt;
+    }
+    Result<std::vector<uint8_t>> text = image::ExtractText(*file);
+    if (!text) {
+      failure = options.text_path + ": " + text.error().message;
+      return std::nullopt;
+    }
+    loaded.document.text = std::move(*text);
+    loaded.document.image = std::move(*file);
+    loaded.document.Scan();
+    return loaded;
+  }
+  loaded.document = DocumentOfText(*file, options.source_options(), {}, &loaded.errors);
+  if (!loaded.errors.empty()) {
+    return loaded;  // make stops at the first of them; the headless run needs an image
+  }
+  prepare::MadeDocument made;
+  if (const std::optional<prepare::MakeFailure> made_failure =
+          prepare::MakeDocumentImage(options, made)) {
+    loaded.errors.push_back({Severity::kError, {1, 1}, made_failure->message});
+  } else {
+    loaded.document.image = std::move(made.image);
+  }
+  return loaded;
+}
+
+}  // namespace docshow::lint

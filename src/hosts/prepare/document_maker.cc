@@ -1,0 +1,80 @@
+#include "hosts/prepare/document_maker.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+
+#include "hosts/files/file_io.h"
+#include "hosts/prepare/banner.h"
+#include "image/image_builder.h"
+#include "image/viewer_code.h"
+
+namespace docshow::prepare {
+
+void AddTextOptions(CLI::App& command, TextOptions& options) {
+  command
+      .add_option("--title", options.title,
+                  "The title bar's text, at most 80 characters, centred (default: TEXT's file "
+                  "name)")
+      ->type_name("TITLE");
+  command
+      .add_option("--notice", options.notice_path,
+                  "A file with the owner's notice, at most 5 lines, for the banner that a text "
+                  "lister shows (default: the author owns the text, all rights reserved)")
+      ->type_name("FILE");
+  CLI::Option* keep_tabs = command.add_flag(
+      "--keep-tabs", options.keep_tabs,
+      "Keep tabs as they are (the viewer shows a tab as one glyph) instead of expanding them");
+  command
+      .add_option("--tab-width", options.tab_width,
+                  "Columns between tab stops when tabs are expanded (default: 8)")
+      ->check(CLI::Range(1, 80).description(""))
+      ->type_name("1..80")
+      ->excludes(keep_tabs);
+}
+
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
+  Result<std::vector<uint8_t>> source = hosts::ReadWholeFile(options.text_path);
+  if (!source) {
+    return MakeFailure{source.error().message};
+  }
+  Result<std::vector<uint8_t>> text = ConvertSourceText(*source, options.source_options());
+  if (!text) {
+    return MakeFailure{options.text_path + ": " + text.error().message};
+  }
+
+  const std::string title_source =
+      options.title ? *options.title : std::filesystem::path(options.text_path).filename().string();
+  Result<std::vector<uint8_t>> title = ConvertLineText(title_source);
+  if (!title) {
+    return MakeFailure{"title: " + title.error().message};
+  }
+
+  std::vector<uint8_t> notice = DefaultNotice();
+  if (!options.notice_path.empty()) {
+    Result<std::vector<uint8_t>> notice_source = hosts::ReadWholeFile(options.notice_path);
+    if (!notice_source) {
+      return MakeFailure{notice_source.error().message};
+    }
+    Result<std::vector<uint8_t>> converted = ConvertSourceText(*notice_source);
+    if (!converted) {
+      return MakeFailure{options.notice_path + ": " + converted.error().message};
+    }
+    notice = std::move(*converted);
+  }
+  Result<std::vector<uint8_t>> banner = ComposeBanner(notice);
+  if (!banner) {
+    return MakeFailure{(options.notice_path.empty() ? "the default notice" : options.notice_path) +
+                       ": " + banner.error().message};
+  }
+
+  Result<std::vector<uint8_t>> image =
+      image::BuildImage(*text, *title, *banner, image::BuiltInViewerCode());
+  if (!image) {
+    return MakeFailure{image.error().message, true};
+  }
+  made.source = std::move(*source);
+  made.image = std::move(*image);
+  return std::nullopt;
+}
+
+}  // namespace docshow::prepare

@@ -1,0 +1,50 @@
+// Making a document image from a text file, as docshow make does: for make itself, and for the
+// commands that take a text where an image would do (view, lint).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/prepare/source_text.h"
+#include "image/result.h"
+
+namespace CLI {
+class App;
+}
+
+namespace docshow::prepare {
+
+// The text and the options that shape its image.
+struct TextOptions {
+  std::string text_path;
+  std::optional<std::string> title;  // default: the text file's name
+  std::string notice_path;           // empty: the default notice
+  bool keep_tabs = false;
+  int tab_width = 8;
+
+  SourceTextOptions source_options() const {
+    return {.keep_tabs = keep_tabs, .tab_width = tab_width};
+  }
+};
+
+// Adds --title, --notice, --keep-tabs and --tab-width to `command`; they are stored into
+// `options`, which must live until the command has run.
+void AddTextOptions(CLI::App& command, TextOptions& options);
+
+struct MadeDocument {
+  std::vector<uint8_t> source;  // the text file as it was read
+  std::vector<uint8_t> image;
+};
+
+// Reads the text file (and the notice) and makes its document image. An error names the file
+// and what is wrong, in make's words; one that only the image's build finds (the text too long)
+// comes as BuildImage gives it, for the caller to name the image.
+struct MakeFailure {
+  std::string message;
+  bool in_build = false;
+};
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);
+
+}  // namespace docshow::prepare

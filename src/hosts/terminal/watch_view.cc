@@ -1,0 +1,199 @@
+#include "hosts/terminal/watch_view.h"
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "hosts/prepare/banner.h"
+#include "hosts/terminal/file_stamp.h"
+#include "hosts/terminal/terminal_display.h"
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_session.h"
+#include "image/image_builder.h"
+#include "image/segment.h"
+#include "image/viewer_code.h"
+#include "platform/host_file_system.h"
+#include "platform/machine.h"
+#include "platform/registers.h"
+#include "screen/screen.h"
+
+namespace docshow::hosts {
+namespace {
+
+// Thrown out of a run when the watched file has changed.
+struct FileChanged {};
+
+constexpr uint8_t kVideoService = 0x10;
+constexpr uint8_t kScrollDown = 0x07;  // with a line count of 0: the blanking of the text area
+constexpr size_t kErrorTextWidth = 76;
+
+image::ProgramSegment SegmentOf(platform::Machine& machine) {
+  return image::ProgramSegment(machine.memory().Segment(machine.program_segment()));
+}
+
+// The longest line of the loaded document, in bytes.
+uint16_t WidestLine(const image::ProgramSegment& segment) {
+  uint16_t widest = 0;
+  for (uint16_t k = 0; k + 1 < segment.LineTableCount(); ++k) {
+    // Each line ends in CR LF, which the count leaves out.
+    const uint16_t length =
+        static_cast<uint16_t>(segment.LineStart(k + 1) - segment.LineStart(k) - 2);
+    widest = std::max(widest, length);
+  }
+  return widest;
+}
+
+// Lets the first screen of a run be drawn at `position`: start-up sets the view to the top and
+// then blanks the text area, and just then the view is moved. `opened` is set to where it went.
+void OpenAt(platform::Machine& machine, ViewPosition position,
+            std::shared_ptr<std::optional<ViewPosition>> opened) {
+  machine.SetTrace([&machine, position, opened](uint8_t vector, const platform::Registers& regs) {
+    if (opened->has_value() || vector != kVideoService || regs.ah() != kScrollDown ||
+        regs.al() != 0 || regs.ch() != screen::kFirstTextRow) {
+      return;
+    }
+    image::ProgramSegment segment = SegmentOf(machine);
+    const ViewPosition kept = KeptPosition(
+        position, static_cast<uint16_t>(segment.LineTableCount() - 1), WidestLine(segment));
+    segment.SetTopLine(kept.top_line);
+    segment.SetLeftOffset(kept.left_offset);
+    *opened = kept;
+  });
+}
+
+// Waits until the file has stopped changing (an editor or a script may write it in parts), for
+// at most a second.
+void WaitUntilStill(const std::string& path) {
+  constexpr timespec kPause{0, 50'000'000};
+  FileStamp before = StampOf(path);
+  for (int tries = 0; tries < 20; ++tries) {
+    nanosleep(&kPause, nullptr);
+    const FileStamp now = StampOf(path);
+    if (now == before) {
+      return;
+    }
+    before = now;
+  }
+}
+
+int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace
+
+ViewPosition KeptPosition(ViewPosition was, uint16_t line_count, uint16_t widest) {
+  ViewPosition kept = was;
+  if (kept.top_line < 0 || kept.top_line >= line_count) {
+    kept.top_line = static_cast<int16_t>(std::max(0, line_count - int{screen::kTextRows}));
+  }
+  if (kept.left_offset < 0 || kept.left_offset >= widest) {
+    kept.left_offset = 0;
+  }
+  return kept;
+}
+
+std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::string& message) {
+  // Plain ASCII, so that nothing in the message can fail to convert; long lines are wrapped.
+  const auto pc = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      out += (c >= 0x20 && c < 0x7F && c != '~') ? c : '?';
+    }
+    return out;
+  };
+  std::string text = "\r\n  docshow cannot make " + pc(path) + ":\r\n\r\n";
+  std::string rest = pc(message);
+  while (!rest.empty()) {
+    size_t cut = rest.size() <= kErrorTextWidth ? rest.size() : rest.rfind(' ', kErrorTextWidth);
+    if (cut == std::string::npos || cut == 0) {
+      cut = std::min(rest.size(), kErrorTextWidth);
+    }
+    text += "  " + rest.substr(0, cut) + "\r\n";
+    rest.erase(0, std::min(rest.size(), cut + 1));
+  }
+  text += "\r\n  The document comes back as soon as the file is fixed. Esc quits.\r\n";
+  std::string title = "docshow view --watch: error";
+  const std::vector<uint8_t> text_bytes(text.begin(), text.end());
+  const std::vector<uint8_t> title_bytes(title.begin(), title.end());
+  const Result<std::vector<uint8_t>> banner = prepare::ComposeBanner(prepare::DefaultNotice());
+  Result<std::vector<uint8_t>> image =
+      image::BuildImage(text_bytes, title_bytes, *banner, image::BuiltInViewerCode());
+  return image ? std::move(*image) : std::vector<uint8_t>{};
+}
+
+Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
+                            const ViewOptions& options, const platform::ProgramEntry& entry) {
+  platform::HostFileSystem files(options.working_directory, options.printers);
+  platform::MachineOptions machine_options;
+  machine_options.video_mode = options.monochrome ? 7 : 3;
+  machine_options.allow_commands = options.allow_commands;
+
+  std::optional<Result<int>> result;
+  int end_signal = 0;
+  try {
+    TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
+    TerminalDisplay display(session);
+    TerminalHost host(session, display);
+    // Where the reader wants to be: kept across a document too short for it, or an error.
+    ViewPosition position;
+    while (!result) {
+      const FileStamp stamp = StampOf(watched_path);
+      Result<std::vector<uint8_t>> made = make();
+      const bool showing_error = !made;
+      const std::vector<uint8_t> image =
+          made ? std::move(*made) : ErrorDocumentImage(watched_path, made.error().message);
+      int64_t last_look_ms = MonotonicMs();
+      host.SetWatch([&] {
+        if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
+          return;
+        }
+        last_look_ms = MonotonicMs();
+        if (StampOf(watched_path) != stamp) {
+          throw FileChanged{};
+        }
+      });
+      platform::Machine machine(host, files, machine_options);
+      const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+      if (!program) {
+        result = Error{program.error().message};
+        break;
+      }
+      auto opened = std::make_shared<std::optional<ViewPosition>>();
+      if (!showing_error) {
+        OpenAt(machine, position, opened);
+      }
+      try {
+        result = platform::RunProgram(machine, *program, entry);
+      } catch (const FileChanged&) {
+        const image::ProgramSegment segment = SegmentOf(machine);
+        const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
+        // Only a move of the reader's own changes the place wanted.
+        if (!showing_error && *opened && now != **opened) {
+          position = now;
+        }
+        WaitUntilStill(watched_path);
+      }
+    }
+    // Leaving this block gives the terminal back, whichever way it is left.
+  } catch (const EndedBySignal& ended) {
+    end_signal = ended.signal;
+  } catch (const std::exception& failure) {
+    result = Error{failure.what()};
+  }
+  if (end_signal != 0) {
+    signal(end_signal, SIG_DFL);
+    raise(end_signal);
+    return Error{"ended by signal " + std::to_string(end_signal)};
+  }
+  return *result;
+}
+
+}  // namespace docshow::hosts

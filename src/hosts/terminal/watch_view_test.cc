@@ -1,0 +1,139 @@
+// docshow view --watch as a person uses it: in a terminal (tmux), with the file changed on disk.
+#include "hosts/terminal/watch_view.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace docshow::hosts {
+namespace {
+
+TEST(KeptPositionTest, KeepsWhatTheNewDocumentStillHas) {
+  const struct {
+    ViewPosition was;
+    uint16_t lines, widest;
+    ViewPosition kept;
+  } cases[] = {
+      {{23, 20}, 100, 90, {23, 20}},  // both still there
+      {{23, 20}, 24, 90, {23, 20}},   // the top line is the last one
+      {{23, 20}, 23, 90, {0, 20}},    // gone: the last page, here the whole document
+      {{90, 0}, 50, 10, {27, 0}},     // gone: the last page of 50 lines
+      {{5, 40}, 100, 40, {5, 0}},     // no line reaches column 41 any more
+      {{5, 40}, 0, 0, {0, 0}},        // an empty document
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeptPosition(c.was, c.lines, c.widest), c.kept)
+        << c.was.top_line << "," << c.was.left_offset << " in " << c.lines;
+  }
+}
+
+std::string Lines(int count, const std::string& word) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    // Long enough to show at column 21 too.
+    text +=
+        "Line " + std::to_string(k) + std::string(20, '.') + word + " " + std::to_string(k) + "\n";
+  }
+  return text;
+}
+
+class WatchInTmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null") != 0) {
+      GTEST_SKIP() << "tmux is not installed";
+    }
+    std::string name = (std::filesystem::temp_directory_path() / "docshow_watch_XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+    socket_ = "docshow-watch-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    Tmux("kill-server 2>/dev/null");
+    std::filesystem::remove_all(dir_);
+  }
+
+  int Tmux(const std::string& args) const {
+    return std::system(("tmux -L " + socket_ + " " + args).c_str());
+  }
+  std::string Screen() const {
+    const std::string command = "tmux -L " + socket_ + " capture-pane -p -t watch";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      size_t count;
+      while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, count);
+      }
+      pclose(pipe);
+    }
+    return out;
+  }
+  // Waits for all of `texts` to be on the screen; the screen as it then is. The wait is only a
+  // bound for a broken build: the change shows within a second.
+  std::string WaitFor(std::initializer_list<std::string> texts) const {
+    std::string screen;
+    for (int tries = 0; tries < 200; ++tries) {
+      screen = Screen();
+      bool all = true;
+      for (const std::string& text : texts) {
+        all = all && screen.find(text) != std::string::npos;
+      }
+      if (all) {
+        return screen;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "never shown: " << *texts.begin() << "\n" << screen;
+    return screen;
+  }
+  void WaitUntilGone(const std::string& text) const {
+    for (int tries = 0; tries < 200 && Screen().find(text) != std::string::npos; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Screen().find(text), std::string::npos) << Screen();
+  }
+  // Replaces the file as editors do: a new file renamed into place.
+  void Save(const std::string& text) const {
+    std::ofstream(dir_ / "doc.tmp", std::ios::binary) << text;
+    std::filesystem::rename(dir_ / "doc.tmp", dir_ / "doc.txt");
+  }
+
+  std::filesystem::path dir_;
+  std::string socket_;
+};
+
+TEST_F(WatchInTmuxTest, RedrawsOnChangeKeepingThePlaceAndShowsMakeErrors) {
+  Save(Lines(100, "first"));
+  ASSERT_EQ(Tmux("new-session -d -s watch -x 80 -y 25 \"cd '" + dir_.string() + "' && '" +
+                 DOCSHOW_BINARY + "' view --watch doc.txt; sleep 60\""),
+            0);
+  WaitFor({"first 0", "Row=0001"});
+  Tmux("send-keys -t watch NPage Right");
+  WaitFor({"first 23", "Row=0024,Col=021"});
+
+  Save(Lines(100, "second"));
+  WaitFor({"second 23", "Row=0024,Col=021"});
+
+  Save("price: 5 \xE2\x82\xAC\n");
+  WaitFor({"docshow cannot make doc.txt:", "line 1, column 10: U+20AC"});
+
+  // Too short for line 24: the last page (column 21 is still there); the place comes back with a
+  // text that has it again.
+  Save(Lines(10, "third"));
+  WaitFor({"third 0", "Row=0001,Col=021"});
+  Save(Lines(100, "fourth"));
+  WaitFor({"fourth 23", "Row=0024,Col=021"});
+
+  Tmux("send-keys -t watch Escape");
+  WaitUntilGone("Row=");
+}
+
+}  // namespace
+}  // namespace docshow::hosts
