@@ -4,7 +4,6 @@
 
 #include "image/layout.h"
 
-
 namespace docshow::codes {
 namespace {
 
