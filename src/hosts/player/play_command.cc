@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/cli/command_text.h"
 #include "hosts/cli/commands.h"
 #include "hosts/cli/file_io.h"
 #include "hosts/cli/run_arguments.h"
@@ -44,7 +45,12 @@ int RunPlay(const PlayArguments& args) {
 
   PlayOptions options;
   options.video_mode = static_cast<uint8_t>(args.mode);
-  options.allow_commands = args.machine.allow_commands();
+  // Nobody can be asked: a command runs only when the command line allows it.
+  options.allow_commands = args.machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
+  options.on_refused_command = [](std::string_view command) {
+    std::cerr << "docshow play: did not run the document's command (no --allow-commands): "
+              << PrintableCommand(command) << "\n";
+  };
   options.printers = args.machine.Printers();
   const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
   if (!snapshots) {

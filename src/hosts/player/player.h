@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,7 +45,10 @@ struct Snapshot {
 
 struct PlayOptions {
   uint8_t video_mode = 3;
-  bool allow_commands = true;
+  // Whether a document's commands (~/X) run on the host. Refused, a command takes the way of an
+  // interpreter that cannot be loaded, and on_refused_command (when set) is told its text.
+  bool allow_commands = false;
+  std::function<void(std::string_view command)> on_refused_command;
   platform::PrinterSettings printers;
   // Folder that DOS file names are relative to, and where host commands run.
   std::string working_directory = ".";

@@ -20,14 +20,13 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
   platform::HostFileSystem files(options.working_directory, options.printers);
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.monochrome ? 7 : 3;
-  machine_options.allow_commands = options.allow_commands;
 
   std::optional<Result<int>> result;
   int end_signal = 0;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     TerminalDisplay display(session);
-    TerminalHost host(session, display);
+    TerminalHost host(session, display, options.commands);
     platform::Machine machine(host, files, machine_options);
     const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
     if (!program) {

@@ -31,7 +31,7 @@ int RunView(const ViewArguments& args) {
   }
   ViewOptions options;
   options.monochrome = args.mono;
-  options.allow_commands = args.machine.allow_commands();
+  options.commands = args.machine.Commands(CommandPolicy::kAsk);
   options.printers = args.machine.Printers();
   const Result<int> exit_code = ViewOnTerminal(*image, options, core::RunViewer);
   if (!exit_code) {
