@@ -52,6 +52,7 @@ int RunPlay(const PlayArguments& args) {
               << PrintableCommand(command) << "\n";
   };
   options.printers = args.machine.Printers();
+  options.image_file = args.image_path;
   const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
   if (!snapshots) {
     return Fail(snapshots.error().message);

@@ -28,6 +28,9 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
   platform::FileSystem* files = options.files;
   if (files == nullptr) {
     files = &host_files.emplace(options.working_directory, options.printers);
+    if (!options.image_file.empty()) {
+      host_files->ProtectFromWriting(options.image_file);
+    }
   }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.video_mode;

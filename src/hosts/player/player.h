@@ -52,6 +52,8 @@ struct PlayOptions {
   platform::PrinterSettings printers;
   // Folder that DOS file names are relative to, and where host commands run.
   std::string working_directory = ".";
+  // The image's own file, which the program may not write (empty: none).
+  std::string image_file;
   // When set, DOS opens files and devices here instead of in working_directory and the printer
   // ports above (for tests that look at what was written). Must outlive the call.
   platform::FileSystem* files = nullptr;

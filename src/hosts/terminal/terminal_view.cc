@@ -18,6 +18,9 @@ namespace docshow::hosts {
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry) {
   platform::HostFileSystem files(options.working_directory, options.printers);
+  if (!options.image_file.empty()) {
+    files.ProtectFromWriting(options.image_file);
+  }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.monochrome ? 7 : 3;
 

@@ -20,6 +20,8 @@ struct ViewOptions {
   platform::PrinterSettings printers;
   // Folder that DOS file names are relative to.
   std::filesystem::path working_directory = ".";
+  // The image's own file, which the program may not write (empty: none).
+  std::filesystem::path image_file;
 };
 
 // Runs the program file `image` (already checked) with `entry` on an emulated PC shown on this

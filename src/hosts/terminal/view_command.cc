@@ -33,6 +33,7 @@ int RunView(const ViewArguments& args) {
   options.monochrome = args.mono;
   options.commands = args.machine.Commands(CommandPolicy::kAsk);
   options.printers = args.machine.Printers();
+  options.image_file = args.image_path;
   const Result<int> exit_code = ViewOnTerminal(*image, options, core::RunViewer);
   if (!exit_code) {
     return Fail(exit_code.error().message);
