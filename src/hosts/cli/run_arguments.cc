@@ -9,7 +9,7 @@
 namespace docshow::hosts {
 
 Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxImageFileBytes);
   if (!file) {
     return file.error();
   }

@@ -36,7 +36,7 @@ int RunPlay(const PlayArguments& args) {
   }
   std::string script = args.keys;
   if (!args.keys_file.empty()) {
-    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file);
+    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file, kMaxKeyScriptBytes);
     if (!text) {
       return Fail(text.error().message);
     }

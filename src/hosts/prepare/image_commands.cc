@@ -9,6 +9,7 @@
 #include "hosts/cli/commands.h"
 #include "hosts/cli/file_io.h"
 #include "hosts/prepare/banner.h"
+#include "hosts/prepare/default_title.h"
 #include "hosts/prepare/extracted_text.h"
 #include "hosts/prepare/source_text.h"
 #include "image/check.h"
@@ -48,7 +49,7 @@ struct MakeOptions {
 };
 
 int RunMake(const MakeOptions& options) {
-  Result<std::vector<uint8_t>> source = ReadWholeFile(options.text_path);
+  Result<std::vector<uint8_t>> source = ReadWholeFile(options.text_path, kMaxTextFileBytes);
   if (!source) {
     return Fail(source.error().message);
   }
@@ -58,17 +59,19 @@ int RunMake(const MakeOptions& options) {
     return Fail(options.text_path + ": " + text.error().message);
   }
 
-  const std::string title_source =
-      options.title_given ? options.title
-                          : std::filesystem::path(options.text_path).filename().string();
-  Result<std::vector<uint8_t>> title = ConvertLineText(title_source);
+  // A title the author gives is taken as written or refused; one made from the file name is
+  // made to fit.
+  Result<std::vector<uint8_t>> title =
+      options.title_given
+          ? ConvertLineText(options.title)
+          : prepare::DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
     return Fail("title: " + title.error().message);
   }
 
   std::vector<uint8_t> notice = prepare::DefaultNotice();
   if (!options.notice_path.empty()) {
-    Result<std::vector<uint8_t>> notice_source = ReadWholeFile(options.notice_path);
+    Result<std::vector<uint8_t>> notice_source = ReadWholeFile(options.notice_path, kMaxTextFileBytes);
     if (!notice_source) {
       return Fail(notice_source.error().message);
     }
@@ -92,14 +95,14 @@ int RunMake(const MakeOptions& options) {
   if (SameFile(options.text_path, options.image_path)) {
     return Fail("cannot make " + options.image_path + ": it is the text file itself");
   }
-  if (Status written = WriteFileAtomically(options.image_path, *image); !written) {
+  if (Status written = WriteOutputFile(options.image_path, *image); !written) {
     return Fail(written.error().message);
   }
   return 0;
 }
 
 int RunCheck(const std::string& image_path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(image_path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(image_path, kMaxImageFileBytes);
   if (!file) {
     return Fail(file.error().message);
   }
@@ -134,7 +137,7 @@ struct ExtractOptions {
 };
 
 int RunExtract(const ExtractOptions& options) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(options.image_path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(options.image_path, kMaxImageFileBytes);
   if (!file) {
     return Fail(file.error().message);
   }
@@ -148,7 +151,9 @@ int RunExtract(const ExtractOptions& options) {
     out.assign(utf8.begin(), utf8.end());
   }
   if (options.text_path.empty()) {
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    // An empty text writes nothing: fwrite is not given the null pointer of an empty vector.
+    if ((!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) ||
+        std::fflush(stdout) != 0) {
       return Fail("cannot write the text to standard output");
     }
     return 0;
@@ -156,7 +161,7 @@ int RunExtract(const ExtractOptions& options) {
   if (SameFile(options.image_path, options.text_path)) {
     return Fail("cannot write " + options.text_path + ": it is the image itself");
   }
-  if (Status written = WriteFileAtomically(options.text_path, out); !written) {
+  if (Status written = WriteOutputFile(options.text_path, out); !written) {
     return Fail(written.error().message);
   }
   return 0;
