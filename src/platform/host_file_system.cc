@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,8 +253,7 @@ std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view d
   return base_folder_ / *relative;
 }
 
-std::optional<std::filesystem::path> HostFileSystem::RelativePath(
-    std::string_view dos_name) const {
+std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_view dos_name) const {
   if (!DeviceOf(dos_name).empty()) {
     return std::nullopt;
   }

@@ -26,8 +26,8 @@ struct FileIdentity {
 // existing entry without regard to case (a new one is made as written). As in DOS, blanks before
 // a name are skipped and trailing spaces and dots of each part dropped ("OUT. " is OUT); a part
 // of only dots and spaces ("...") or one that starts with a blank is refused. Nothing is opened
-// outside the base folder: a symbolic link that leads out of it fails the open. The last part of a name
-// (before any extension, with or without a trailing ':', in any case) may name a device: NUL
+// outside the base folder: a symbolic link that leads out of it fails the open. The last part of a
+// name (before any extension, with or without a trailing ':', in any case) may name a device: NUL
 // takes everything, PRN and LPT1 are the first printer port and LPT2 the second, routed by
 // `printers`; CON, AUX, COM1-COM4 and LPT3 are not there. Nothing here throws: a name that cannot
 // be opened is an error return.

@@ -137,19 +137,19 @@ TEST_F(HostFileSystemTest, NothingIsWrittenOutsideTheFolderThroughALink) {
   fs::create_directories(root / "inner");
   fs::create_directory(outside);
   WriteFile(outside / "victim.txt", "keep");
-  fs::create_directory_symlink(outside, root / "OUT");               // to a folder
-  fs::create_directory_symlink("../outside", root / "UP");           // by ".."
-  fs::create_symlink(outside / "victim.txt", root / "VICTIM.TXT");   // to a file
-  fs::create_symlink(outside / "new.txt", root / "DANGLING.TXT");    // to nothing yet
-  fs::create_directory_symlink("/proc/self/cwd", root / "PROC");     // through /proc
-  fs::create_symlink("inner/kept.txt", root / "INSIDE.TXT");         // stays inside
+  fs::create_directory_symlink(outside, root / "OUT");              // to a folder
+  fs::create_directory_symlink("../outside", root / "UP");          // by ".."
+  fs::create_symlink(outside / "victim.txt", root / "VICTIM.TXT");  // to a file
+  fs::create_symlink(outside / "new.txt", root / "DANGLING.TXT");   // to nothing yet
+  fs::create_directory_symlink("/proc/self/cwd", root / "PROC");    // through /proc
+  fs::create_symlink("inner/kept.txt", root / "INSIDE.TXT");        // stays inside
   HostFileSystem files(root);
   const struct {
     const char* dos_name;
     bool opens;
   } cases[] = {
-      {"OUT\\NEW.TXT", false},  {"UP\\VICTIM.TXT", false}, {"VICTIM.TXT", false},
-      {"DANGLING.TXT", false},  {"PROC\\X.TXT", false},    {"INSIDE.TXT", true},
+      {"OUT\\NEW.TXT", false}, {"UP\\VICTIM.TXT", false}, {"VICTIM.TXT", false},
+      {"DANGLING.TXT", false}, {"PROC\\X.TXT", false},    {"INSIDE.TXT", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Store(files, c.dos_name, "x"), c.opens) << c.dos_name;

@@ -49,8 +49,8 @@ class ScriptedHost : public Host {
   std::vector<KeyboardWait> waits;
   uint32_t ticks = 0;
   int beeps = 0;
-  bool consent = true;               // the answer ConsentToCommand gives
-  std::vector<std::string> asked;    // the commands consent was asked for
+  bool consent = true;             // the answer ConsentToCommand gives
+  std::vector<std::string> asked;  // the commands consent was asked for
   std::vector<std::string> commands;
 };
 

@@ -30,9 +30,9 @@ TEST(IsExplicitYes, OnlyYesRunsTheCommand) {
     const char* answer;
     bool yes;
   } cases[] = {
-      {"y", true},   {"yes", true},  {"YES", true},  {" Yes\t", true}, {"", false},
-      {"n", false},  {"no", false},  {"ye", false},  {"yes!", false},  {"yes please", false},
-      {"\x1b", false}, {"yy", false},
+      {"y", true},     {"yes", true},         {"YES", true},   {" Yes\t", true},
+      {"", false},     {"n", false},          {"no", false},   {"ye", false},
+      {"yes!", false}, {"yes please", false}, {"\x1b", false}, {"yy", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsExplicitYes(c.answer), c.yes) << '"' << c.answer << '"';

@@ -149,8 +149,8 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
     bytes.insert(bytes.end(), buffer, buffer + count);
     if (bytes.size() > max_bytes) {
       close(fd);
-      return Error{"cannot read " + path + ": too large (more than " +
-                   std::to_string(max_bytes) + " bytes)"};
+      return Error{"cannot read " + path + ": too large (more than " + std::to_string(max_bytes) +
+                   " bytes)"};
     }
   }
   close(fd);
@@ -192,8 +192,8 @@ Status WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) 
   if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
     return WriteIntoNode(path, target, bytes);
   }
-  const char* kind = S_ISDIR(target.st_mode)   ? "a folder"
-                     : S_ISBLK(target.st_mode) ? "a block device"
+  const char* kind = S_ISDIR(target.st_mode)    ? "a folder"
+                     : S_ISBLK(target.st_mode)  ? "a block device"
                      : S_ISSOCK(target.st_mode) ? "a socket"
                                                 : "not a regular file";
   return Error{"cannot write " + path + ": it is " + kind + ", which docshow does not replace"};

@@ -32,11 +32,12 @@ platform::PrinterSettings MachineArguments::Printers() const {
 }
 
 void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {
-  CLI::Option* allow = command.add_flag(
-      "--allow-commands", arguments.allow_commands,
-      "Run the document's commands (~/X) on this computer without asking");
-  command.add_flag("--no-commands", arguments.no_commands,
-                   "Refuse the document's commands without asking")
+  CLI::Option* allow =
+      command.add_flag("--allow-commands", arguments.allow_commands,
+                       "Run the document's commands (~/X) on this computer without asking");
+  command
+      .add_flag("--no-commands", arguments.no_commands,
+                "Refuse the document's commands without asking")
       ->excludes(allow);
   command.add_option("--lpt1", arguments.lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
       ->type_name("TARGET");

@@ -99,8 +99,8 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
   } cases[] = {
       {"--help", {"view", "play"}},
       {"play --help",
-       {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands", "--allow-commands", "--lpt1",
-        "--lpt2", "wait:N", "dump"}},
+       {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands",
+        "--allow-commands", "--lpt1", "--lpt2", "wait:N", "dump"}},
       {"view --help", {"IMAGE", "--mono", "--no-commands", "--allow-commands", "--lpt1", "--lpt2"}},
   };
   for (const auto& c : cases) {
@@ -188,8 +188,8 @@ TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   const std::string image = Read("T.EXE");
   // The field keeps its name from one T to the next: Esc at the prompt empties it.
   std::string keys;
-  for (const char* dos_name : {"OUT\\\\NEW.TXT", "VICTIM.TXT", "DANGLING.TXT", "T.EXE", "t.exe.",
-                           " T.EXE ", "KEPT.TXT"}) {
+  for (const char* dos_name :
+       {"OUT\\\\NEW.TXT", "VICTIM.TXT", "DANGLING.TXT", "T.EXE", "t.exe.", " T.EXE ", "KEPT.TXT"}) {
     keys += std::string("T \"") + dos_name + "\" Enter T Esc ";
   }
   const Outcome run = Docshow("play T.EXE --keys '" + keys + "Esc'");

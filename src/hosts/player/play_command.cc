@@ -92,7 +92,12 @@ void AddPlayCommand(CLI::App& app) {
       "Shift- (also before a letter: Ctrl-S); a single letter or digit; \"text\" typed key by\n"
       "key; key:CC:SS in hex. [ keys ] are typed ahead at once; wait:N lets N ticks pass first;\n"
       "dump prints a snapshot. Each key is typed when the viewer waits for one. The clock is\n"
-      "virtual: each reading of the tick count gives the next tick, from 0.");
+      "virtual: each reading of the tick count gives the next tick, from 0; N is at most\n"
+      "4294967295, and a wait the viewer spends waiting for a key passes at once.\n"
+      "A document's command (~/X) is refused (as when no command interpreter can be loaded, and\n"
+      "said on standard error) unless --allow-commands is given. T writes only beneath the "
+      "current\n"
+      "folder, never through a symbolic link that leads out of it, never over the image.");
   play->callback([args] { SetExitCode(RunPlay(*args)); });
 }
 

@@ -54,8 +54,8 @@ uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
   return static_cast<uint32_t>(now_++ % platform::kTicksPerDay);
 }
 
-void PlayerHost::SetCommandRule(
-    bool allow_commands, std::function<void(std::string_view command)> on_refused_command) {
+void PlayerHost::SetCommandRule(bool allow_commands,
+                                std::function<void(std::string_view command)> on_refused_command) {
   allow_commands_ = allow_commands;
   on_refused_command_ = std::move(on_refused_command);
 }

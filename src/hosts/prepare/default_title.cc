@@ -27,10 +27,9 @@ std::vector<uint8_t> DefaultTitle(std::string_view file_name) {
   for (size_t start = 0; start < file_name.size();) {
     const size_t length = CharacterLength(file_name, start);
     // One character at a time, so that one without a glyph costs only itself.
-    const Result<std::vector<uint8_t>> converted =
-        ConvertLineText(file_name.substr(start, length));
-    const bool one_glyph = converted && converted->size() == 1 && (*converted)[0] >= 0x20 &&
-                           (*converted)[0] != 0x7F;
+    const Result<std::vector<uint8_t>> converted = ConvertLineText(file_name.substr(start, length));
+    const bool one_glyph =
+        converted && converted->size() == 1 && (*converted)[0] >= 0x20 && (*converted)[0] != 0x7F;
     title.push_back(one_glyph ? (*converted)[0] : kSubstitute);
     start += length;
   }

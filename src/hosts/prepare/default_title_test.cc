@@ -13,9 +13,9 @@ TEST(DefaultTitle, FitsAnyFileNameIntoTheTitleBar) {
     std::string title;  // PC characters
   } cases[] = {
       {"notes.txt", "notes.txt"},
-      {"T\xC3\xABst.txt", "T\x89st.txt"},      // e with diaeresis has a PC glyph
+      {"T\xC3\xABst.txt", "T\x89st.txt"},       // e with diaeresis has a PC glyph
       {"\xE2\x9C\x93 done.txt", "? done.txt"},  // a check mark has none
-      {"tab\there\x1b.txt", "tab?here?.txt"},  // control characters
+      {"tab\there\x1b.txt", "tab?here?.txt"},   // control characters
       {"\xFF\xFE.txt", "\xFF\xFE.txt"},         // bytes that are not UTF-8 are PC characters
       {std::string(80, 'n'), std::string(80, 'n')},
       {std::string(81, 'n'), std::string(77, 'n') + "..."},

@@ -71,7 +71,8 @@ int RunMake(const MakeOptions& options) {
 
   std::vector<uint8_t> notice = prepare::DefaultNotice();
   if (!options.notice_path.empty()) {
-    Result<std::vector<uint8_t>> notice_source = ReadWholeFile(options.notice_path, kMaxTextFileBytes);
+    Result<std::vector<uint8_t>> notice_source =
+        ReadWholeFile(options.notice_path, kMaxTextFileBytes);
     if (!notice_source) {
       return Fail(notice_source.error().message);
     }
@@ -167,6 +168,12 @@ int RunExtract(const ExtractOptions& options) {
   return 0;
 }
 
+// How -o treats what is already there, in the help of make and extract.
+constexpr const char* kOutputRules =
+    "-o replaces a regular file all at once; a symbolic link is followed and the file it points "
+    "to replaced (a link to nothing is refused); a device or FIFO is written into, never "
+    "replaced (a FIFO nobody reads is refused); a folder, block device or socket is refused.";
+
 void AddMake(CLI::App& app) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
@@ -197,14 +204,20 @@ void AddMake(CLI::App& app) {
       ->type_name("1..80")
       ->excludes(keep_tabs);
   make->footer(
-      "The text becomes PC characters with CR LF line ends: LF, CR LF and a lone CR each end a "
-      "line, a missing last line end is added, a UTF-8 byte order mark and a trailing DOS "
-      "end-of-file mark (Ctrl-Z) are dropped, UTF-8 characters become their PC glyphs (an error "
-      "names the line and column of one without), bytes that are not UTF-8 are taken as PC "
-      "characters (in a text that is not UTF-8 throughout, so is anything without a PC glyph), "
-      "and tabs expand with every byte counting one column. Text and its line table "
-      "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
-      "Nothing is written on an error.");
+      std::string(
+          "The text becomes PC characters with CR LF line ends: LF, CR LF and a lone CR each end a "
+          "line, a missing last line end is added, a UTF-8 byte order mark and a trailing DOS "
+          "end-of-file mark (Ctrl-Z) are dropped, UTF-8 characters become their PC glyphs (an "
+          "error "
+          "names the line and column of one without), bytes that are not UTF-8 are taken as PC "
+          "characters (in a text that is not UTF-8 throughout, so is anything without a PC glyph), "
+          "and tabs expand with every byte counting one column. Text and its line table "
+          "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
+          "Nothing is written on an error. A text or notice longer than 262,144 bytes is refused "
+          "unread beyond that. The default title is TEXT's file name, a character without a PC "
+          "glyph "
+          "as '?', cut to 77 characters and '...' when longer than 80. ") +
+      kOutputRules);
   make->callback([options, title] {
     options->title_given = title->count() > 0;
     SetExitCode(RunMake(*options));
@@ -218,7 +231,9 @@ void AddCheck(CLI::App& app) {
   check->add_option("IMAGE", *image_path, "The document image to check")
       ->required()
       ->type_name("FILE");
-  check->footer("A broken image gets a message naming what is broken and exit code 1.");
+  check->footer(
+      "A broken image gets a message naming what is broken and exit code 1; an image longer than "
+      "65,536 bytes is refused unread beyond that.");
   check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
 }
 
@@ -236,6 +251,8 @@ void AddExtract(CLI::App& app) {
   extract->add_flag("--raw", options->raw,
                     "Write the text as the image holds it (PC characters, CR LF line ends) "
                     "instead of UTF-8 with LF line ends");
+  extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
+                  kOutputRules);
   extract->callback([options] { SetExitCode(RunExtract(*options)); });
 }
 

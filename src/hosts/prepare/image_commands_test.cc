@@ -1,12 +1,11 @@
 // The make, check and extract commands, run as the docshow program is run.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <set>
 #include <string>
 #include <vector>

@@ -49,6 +49,14 @@ void AddViewCommand(CLI::App& app) {
   view->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
   view->add_flag("--mono", args->mono, "Show it on a monochrome display (video mode 7)");
   AddMachineOptions(*view, args->machine);
+  view->footer(
+      "A document's command (~/X) runs only with your consent: the command line is shown and only\n"
+      "y or yes runs it (--allow-commands: without asking; --no-commands: refused without "
+      "asking).\n"
+      "A refused command goes as when no command interpreter can be loaded. A signal that ends\n"
+      "docshow while a command runs ends the command's whole process group too.\n"
+      "T writes only beneath the current folder: a symbolic link that leads out of it is refused,\n"
+      "names are cleaned as DOS cleans them, and the image being shown is never written.");
   view->callback([args] { SetExitCode(RunView(*args)); });
 }
 

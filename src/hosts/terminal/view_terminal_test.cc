@@ -146,7 +146,8 @@ class ViewTerminalTest : public ::testing::Test {
   // Makes X.EXE of `text` in the test's folder.
   void MakeImage(const std::string& text) {
     std::ofstream(dir_ / "x.txt") << text;
-    const std::string command = "cd '" + dir_.string() + "' && '" DOCSHOW_BINARY "' make x.txt -o X.EXE";
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" DOCSHOW_BINARY "' make x.txt -o X.EXE";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
@@ -194,8 +195,7 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
     if (!c.runs) {
       EXPECT_TRUE(terminal.WaitFor("docshow: did not run the document's command")) << name;
     }
-    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name
-                                                                       << terminal.output();
+    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name << terminal.output();
     terminal.Type("x");
     // The prompt that follows docshow starts on a line of its own.
     ASSERT_TRUE(terminal.WaitFor("continue.......\r\n")) << name;
