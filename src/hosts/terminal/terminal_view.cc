@@ -26,9 +26,11 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
 
   std::optional<Result<int>> result;
   int end_signal = 0;
+  bool screen_left_in_view = false;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     TerminalDisplay display(session);
+    screen_left_in_view = !display.has_alternate_screen();
     TerminalHost host(session, display, options.commands);
     platform::Machine machine(host, files, machine_options);
     const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
@@ -42,6 +44,10 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
     end_signal = ended.signal;
   } catch (const std::exception& failure) {
     result = Error{failure.what()};
+  }
+  if (screen_left_in_view) {
+    // The cursor is left on the display's last row: the shell's prompt starts below it.
+    (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
   if (end_signal != 0) {
     // Ends as the signal would have ended it without the terminal to look after, so that the
