@@ -29,6 +29,7 @@ class KeyQueueHost : public platform::Host {
     keys.pop_front();
   }
   uint32_t ReadTickCount(platform::Machine&) override { return 0; }
+  bool ConsentToCommand(platform::Machine&, std::string_view) override { return false; }
   void RunShellCommand(platform::Machine&, std::string_view) override {}
 };
 

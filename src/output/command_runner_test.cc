@@ -194,8 +194,10 @@ TEST(CommandRunner, WithoutABraceNothingHappensButTheMemoryCut) {
 // Through the player, with a real command on the host: the text's X hands over to the top of the
 // document once the key after the message has been taken.
 TEST(CommandRunner, TheContinueKeyDoesNotReachTheViewer) {
+  hosts::PlayOptions options;
+  options.allow_commands = true;
   const testing::Played played =
-      testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn");
+      testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn", options);
   ASSERT_TRUE(PlaySucceeded(played));
   ASSERT_EQ(played.snapshots.size(), 2u);
   const platform::Screen& waiting = played.screen(0);

@@ -115,6 +115,11 @@ void Machine::Impl::OnDosExecute(Registers& regs) {
   // An interpreter started without "/C" would wait for typed commands and return on EXIT; the
   // stand-in has no prompt, so it returns at once.
   if (const std::optional<std::string_view> command = CommandOfTail(tail)) {
+    // A document's command runs on the host only with the reader's consent; refused, it goes
+    // the way of an interpreter that cannot be loaded.
+    if (!host.ConsentToCommand(machine, *command)) {
+      return Fail(regs, dos_error::kFileNotFound);
+    }
     host.RunShellCommand(machine, *command);
   }
   ScrambleRegisters(regs);

@@ -273,6 +273,16 @@ TEST_F(ExecuteRefusedTest, CommandsNotAllowedFindNoInterpreter) {
   EXPECT_TRUE(host_.commands.empty());
 }
 
+TEST_F(ExecuteTest, ARefusedCommandFindsNoInterpreter) {
+  host_.consent = false;
+  const Registers regs = Execute("C:\\COMMAND.COM", "/C del *.*");
+  EXPECT_TRUE(regs.carry);
+  EXPECT_EQ(regs.ax, 2);
+  EXPECT_EQ(regs.ds, kSegment);  // a failed load keeps the caller's registers
+  EXPECT_EQ(host_.asked, std::vector<std::string>{"del *.*"});
+  EXPECT_TRUE(host_.commands.empty());
+}
+
 class ExecuteOwnShellTest : public ExecuteTest {
  protected:
   ExecuteOwnShellTest()

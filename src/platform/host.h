@@ -39,6 +39,11 @@ class Host {
   // The teletype was given a BEL.
   virtual void Beep() {}
 
+  // Asked before the emulated command interpreter is loaded for `command` (what followed "/C "):
+  // true lets it run; false refuses it, and the load fails as for an interpreter that is not
+  // there. A host that cannot ask its user decides by its own rule.
+  virtual bool ConsentToCommand(Machine& machine, std::string_view command) = 0;
+
   // The emulated command interpreter runs `command` (what followed "/C " in its command tail) and
   // returns once it has ended. Output meant for the user goes where the host decides: the real
   // terminal, or the emulated console through Machine::WriteConsole.

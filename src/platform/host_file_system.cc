@@ -1,8 +1,13 @@
 #include "platform/host_file_system.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define DOCSHOW_HAS_OPENAT2 1
+#endif
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -48,6 +54,16 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return parts;
 }
 
+// DOS pads the parts of its names with spaces and takes a dot with nothing after it as no
+// extension: "OUT.TXT ", "OUT." and "OUT. " all name OUT.
+std::string_view WithoutPadding(std::string_view part) {
+  if (part == "." || part == "..") {
+    return part;
+  }
+  const size_t end = part.find_last_not_of(" .");
+  return end == std::string_view::npos ? std::string_view{} : part.substr(0, end + 1);
+}
+
 bool IsValidPart(std::string_view part) {
   constexpr std::string_view kForbidden = "\"*?<>|:";
   return std::none_of(part.begin(), part.end(), [&](char c) {
@@ -72,6 +88,16 @@ std::string MatchEntry(const std::filesystem::path& folder, std::string_view par
   return std::string(part);
 }
 
+bool IsProtected(int fd, const std::vector<FileIdentity>& protected_files) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return true;
+  }
+  return std::any_of(protected_files.begin(), protected_files.end(), [&](const FileIdentity& file) {
+    return file.device == info.st_dev && file.inode == info.st_ino;
+  });
+}
+
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -86,11 +112,58 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// Opens `relative` inside `base` and never outside it: a symbolic link on the way that leads
+// out of the folder (by an absolute target, by "..", or through /proc's links to open files) fails
+// the open, as does one that would be created there. Where the kernel cannot check that as it
+// resolves the name, no symbolic link is followed at all.
+int OpenBeneath(const std::filesystem::path& base, const std::filesystem::path& relative,
+                int flags) {
+  const int base_fd = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (base_fd < 0) {
+    return -1;
+  }
+#ifdef DOCSHOW_HAS_OPENAT2
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags);
+  how.mode = (flags & O_CREAT) != 0 ? 0666 : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  int fd = static_cast<int>(::syscall(SYS_openat2, base_fd, relative.c_str(), &how, sizeof how));
+#else
+  // A system without openat2 (the web viewer's build, which never opens host files).
+  int fd = -1;
+  errno = ENOSYS;
+#endif
+  if (fd < 0 && errno == ENOSYS) {
+    // Folder by folder, each opened without following a link.
+    int folder_fd = ::dup(base_fd);
+    for (auto part = relative.begin(); folder_fd >= 0 && part != relative.end(); ++part) {
+      const bool last = std::next(part) == relative.end();
+      const int next_fd =
+          last ? ::openat(folder_fd, part->c_str(), flags | O_NOFOLLOW, 0666)
+               : ::openat(folder_fd, part->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      ::close(folder_fd);
+      folder_fd = next_fd;
+    }
+    fd = folder_fd;
+  }
+  ::close(base_fd);
+  return fd;
+}
+
 // Opens a regular file only: a folder, a pipe or a device below the base folder is refused
-// (O_NONBLOCK keeps a pipe with no writer from hanging the open).
-std::optional<int> OpenRegularFile(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so is a file in
+// `protected_files`, for anything but reading. The file is cut to nothing only once it is known
+// to be one that may be written.
+std::optional<int> OpenRegularFile(const std::filesystem::path& base,
+                                   const std::filesystem::path& relative, int flags,
+                                   const std::vector<FileIdentity>& protected_files) {
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd = OpenBeneath(base, relative, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    return std::nullopt;
+  }
+  if ((flags & O_ACCMODE) != O_RDONLY && IsProtected(fd, protected_files)) {
+    ::close(fd);
     return std::nullopt;
   }
   struct stat info {};
@@ -99,6 +172,10 @@ std::optional<int> OpenRegularFile(const std::filesystem::path& path, int flags)
     return std::nullopt;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
   return fd;
 }
 
@@ -141,6 +218,13 @@ bool RunPrintCommand(const std::string& command, std::span<const uint8_t> input)
 HostFileSystem::HostFileSystem(std::filesystem::path base_folder, PrinterSettings printers)
     : base_folder_(std::move(base_folder)), printers_(std::move(printers)) {}
 
+void HostFileSystem::ProtectFromWriting(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0) {
+    protected_files_.push_back({info.st_dev, info.st_ino});
+  }
+}
+
 HostFileSystem::~HostFileSystem() {
   while (!open_.empty()) {
     Close(open_.begin()->first);
@@ -171,16 +255,32 @@ std::string HostFileSystem::DeviceOf(std::string_view dos_name) {
 }
 
 std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view dos_name) const {
+  const std::optional<std::filesystem::path> relative = RelativePath(dos_name);
+  if (!relative) {
+    return std::nullopt;
+  }
+  return base_folder_ / *relative;
+}
+
+std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_view dos_name) const {
   if (!DeviceOf(dos_name).empty()) {
     return std::nullopt;
   }
-  const std::vector<std::string_view> parts = SplitPath(WithoutDrive(dos_name));
-  if (parts.back().empty() || parts.back() == "." || parts.back() == "..") {
+  std::string_view name = WithoutDrive(dos_name);
+  // Blanks before a name are skipped, as DOS's name parser skips them.
+  name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  const std::vector<std::string_view> written = SplitPath(name);
+  if (written.back().empty() || written.back() == "." || written.back() == "..") {
     return std::nullopt;  // a folder, not a file
   }
   std::vector<std::string> resolved;
-  for (const std::string_view part : parts) {
-    if (!IsValidPart(part)) {
+  for (size_t index = 0; index < written.size(); ++index) {
+    const std::string_view part = WithoutPadding(written[index]);
+    // Only the leading separator of a name from the root leaves an empty part; a part of
+    // nothing but spaces and dots ("...") names nothing DOS can create, nor does one that starts
+    // with a blank.
+    const bool root = index == 0 && written[index].empty();
+    if (!IsValidPart(part) || (part.empty() && !root) || part.starts_with(' ')) {
       return std::nullopt;
     }
     if (part.empty() || part == ".") {
@@ -199,7 +299,7 @@ std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view d
     }
     resolved.push_back(MatchEntry(folder, part));
   }
-  std::filesystem::path path = base_folder_;
+  std::filesystem::path path;
   for (const std::string& part : resolved) {
     path /= part;
   }
@@ -233,6 +333,10 @@ std::optional<int> HostFileSystem::OpenDevice(const std::string& device) {
   if (fd < 0) {
     return std::nullopt;
   }
+  if (IsProtected(fd, protected_files_)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   return Add(OpenFile::Kind::kAppend, fd);
 }
 
@@ -241,11 +345,11 @@ std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flag
   if (!device.empty()) {
     return OpenDevice(device);
   }
-  const std::optional<std::filesystem::path> path = HostPath(dos_name);
+  const std::optional<std::filesystem::path> path = RelativePath(dos_name);
   if (!path) {
     return std::nullopt;
   }
-  const std::optional<int> fd = OpenRegularFile(*path, flags);
+  const std::optional<int> fd = OpenRegularFile(base_folder_, *path, flags, protected_files_);
   if (!fd) {
     return std::nullopt;
   }

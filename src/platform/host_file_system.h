@@ -1,6 +1,8 @@
 // DOS files and devices on the host's own file system.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,10 +15,19 @@
 
 namespace docshow::platform {
 
+// A file as the host's file system knows it, whatever names lead to it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 // DOS names are paths below `base_folder`, the root of every drive: '\' and '/' both separate,
 // a drive letter ("A:") is accepted and ignored, ".." stops at the root, and each part matches an
-// existing entry without regard to case (a new one is made as written). The last part of a name
-// (before any extension, with or without a trailing ':', in any case) may name a device: NUL
+// existing entry without regard to case (a new one is made as written). As in DOS, blanks before
+// a name are skipped and trailing spaces and dots of each part dropped ("OUT. " is OUT); a part
+// of only dots and spaces ("...") or one that starts with a blank is refused. Nothing is opened
+// outside the base folder: a symbolic link that leads out of it fails the open. The last part of a
+// name (before any extension, with or without a trailing ':', in any case) may name a device: NUL
 // takes everything, PRN and LPT1 are the first printer port and LPT2 the second, routed by
 // `printers`; CON, AUX, COM1-COM4 and LPT3 are not there. Nothing here throws: a name that cannot
 // be opened is an error return.
@@ -42,6 +53,11 @@ class HostFileSystem : public FileSystem {
   // Shared with the other file systems that know DOS's devices.
   static std::string DeviceOf(std::string_view dos_name);
 
+  // `file` (the document image being shown) is never opened for writing, whatever name the
+  // program gives it, nor appended to as a printer port's target. Nothing happens when it does
+  // not exist.
+  void ProtectFromWriting(const std::filesystem::path& file);
+
  private:
   struct OpenFile {
     enum class Kind { kFile, kNull, kSpool, kAppend };
@@ -51,12 +67,15 @@ class HostFileSystem : public FileSystem {
     std::vector<uint8_t> spooled;  // kSpool
   };
   std::optional<int> OpenDevice(const std::string& device);
+  // HostPath below the base folder.
+  std::optional<std::filesystem::path> RelativePath(std::string_view dos_name) const;
   // The device a name stands for, else the file, opened with open(2)'s `flags`.
   std::optional<int> OpenNamed(std::string_view dos_name, int flags);
   int Add(OpenFile::Kind kind, int fd = -1, std::string command = {});
 
   std::filesystem::path base_folder_;
   PrinterSettings printers_;
+  std::vector<FileIdentity> protected_files_;
   std::map<int, OpenFile> open_;
   int next_handle_ = 1;
 };

@@ -107,6 +107,75 @@ TEST_F(HostFileSystemTest, NamesThatCannotBeOpenedFailCleanly) {
   EXPECT_EQ(std::distance(fs::directory_iterator(base_), {}), 1) << "nothing was created";
 }
 
+TEST_F(HostFileSystemTest, NamesAreCleanedAsDosCleansThem) {
+  HostFileSystem files(base_);
+  struct Case {
+    const char* dos_name;
+    std::optional<fs::path> host_path;  // nullopt: refused
+  };
+  const Case cases[] = {
+      {"OUT.TXT ", base_ / "OUT.TXT"},  // trailing spaces are padding
+      {"OUT.", base_ / "OUT"},          // a dot without an extension
+      {"OUT. .", base_ / "OUT"},
+      {"  LEAD.TXT", base_ / "LEAD.TXT"},  // blanks before the name are skipped
+      {"DOCS .\\A.TXT", base_ / "Docs" / "A.TXT"},
+      {"...", std::nullopt},
+      {"DOCS\\...\\A.TXT", std::nullopt},
+      {" ", std::nullopt},
+      {"DOCS\\ A.TXT", std::nullopt},  // a part that starts with a blank
+      {"DOCS\\\\A.TXT", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.HostPath(c.dos_name), c.host_path) << '"' << c.dos_name << '"';
+    EXPECT_EQ(Store(files, c.dos_name, "x"), c.host_path.has_value()) << c.dos_name;
+  }
+}
+
+TEST_F(HostFileSystemTest, NothingIsWrittenOutsideTheFolderThroughALink) {
+  const fs::path root = base_ / "root";
+  const fs::path outside = base_ / "outside";
+  fs::create_directories(root / "inner");
+  fs::create_directory(outside);
+  WriteFile(outside / "victim.txt", "keep");
+  fs::create_directory_symlink(outside, root / "OUT");              // to a folder
+  fs::create_directory_symlink("../outside", root / "UP");          // by ".."
+  fs::create_symlink(outside / "victim.txt", root / "VICTIM.TXT");  // to a file
+  fs::create_symlink(outside / "new.txt", root / "DANGLING.TXT");   // to nothing yet
+  fs::create_directory_symlink("/proc/self/cwd", root / "PROC");    // through /proc
+  fs::create_symlink("inner/kept.txt", root / "INSIDE.TXT");        // stays inside
+  HostFileSystem files(root);
+  const struct {
+    const char* dos_name;
+    bool opens;
+  } cases[] = {
+      {"OUT\\NEW.TXT", false}, {"UP\\VICTIM.TXT", false}, {"VICTIM.TXT", false},
+      {"DANGLING.TXT", false}, {"PROC\\X.TXT", false},    {"INSIDE.TXT", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Store(files, c.dos_name, "x"), c.opens) << c.dos_name;
+    EXPECT_EQ(files.Open(c.dos_name, 2).has_value(), c.opens) << c.dos_name;
+  }
+  EXPECT_EQ(ReadFile(outside / "victim.txt"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing new outside";
+  EXPECT_EQ(ReadFile(root / "inner" / "kept.txt"), "x");
+}
+
+TEST_F(HostFileSystemTest, TheProtectedFileIsNeitherWrittenNorCut) {
+  const fs::path image = base_ / "Docs" / "TOUR.EXE";
+  WriteFile(image, "MZ image");
+  fs::create_hard_link(image, base_ / "SAME.EXE");
+  HostFileSystem files(base_, {.lpt1 = image.string(), .lpt2 = ""});
+  files.ProtectFromWriting(image);
+  for (const char* name : {"DOCS\\TOUR.EXE", "docs\\tour.exe ", "SAME.EXE", "LPT1"}) {
+    EXPECT_EQ(files.Create(name), std::nullopt) << name;
+    EXPECT_EQ(files.Open(name, 1), std::nullopt) << name;
+    EXPECT_EQ(files.Open(name, 2), std::nullopt) << name;
+  }
+  const std::optional<int> reading = files.Open("DOCS\\TOUR.EXE", 0);
+  EXPECT_TRUE(reading);
+  EXPECT_EQ(ReadFile(image), "MZ image");
+}
+
 TEST_F(HostFileSystemTest, AReadOnlyHandleRefusesWrites) {
   WriteFile(base_ / "R.TXT", "keep");
   HostFileSystem files(base_);

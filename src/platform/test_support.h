@@ -36,6 +36,10 @@ class ScriptedHost : public Host {
   }
   uint32_t ReadTickCount(Machine&) override { return ticks; }
   void Beep() override { ++beeps; }
+  bool ConsentToCommand(Machine&, std::string_view command) override {
+    asked.emplace_back(command);
+    return consent;
+  }
   void RunShellCommand(Machine&, std::string_view command) override {
     commands.emplace_back(command);
   }
@@ -45,6 +49,8 @@ class ScriptedHost : public Host {
   std::vector<KeyboardWait> waits;
   uint32_t ticks = 0;
   int beeps = 0;
+  bool consent = true;             // the answer ConsentToCommand gives
+  std::vector<std::string> asked;  // the commands consent was asked for
   std::vector<std::string> commands;
 };
 

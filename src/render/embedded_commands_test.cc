@@ -281,7 +281,9 @@ TEST(EmbeddedCommands, ScrollUpReadWhileScrollingDown) {
 TEST(EmbeddedCommands, RunsACommandThenGoesToTheTop) {
   std::string document =
       NumberedLines(40) + "~/X{echo hello from the command}\n" + NumberedLines(10, "More ");
-  const testing::Played played = PlayText(document, "PgDn dump Space");
+  hosts::PlayOptions options;
+  options.allow_commands = true;
+  const testing::Played played = PlayText(document, "PgDn dump Space", options);
   ASSERT_TRUE(PlaySucceeded(played));
   EXPECT_EQ(TrimmedRow(played.screen(0), 0), "hello from the command");
   // echo ends its line, and the message's own CR LF starts the next one.

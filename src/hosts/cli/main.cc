@@ -7,8 +7,16 @@
 #include "hosts/cli/commands.h"
 #include "hosts/lint/make_warnings.h"
 
+namespace {
+
+// A wrong command line exits with 2, as POSIX tools do; every other failure with 1.
+constexpr int kUsageError = 2;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App app{"docshow: self-displaying documents for the PC text screen"};
+  // Named as the user calls it, not by the path the program happens to lie at.
+  CLI::App app{"docshow: self-displaying documents for the PC text screen", "docshow"};
   app.require_subcommand(1);
   app.set_version_flag("--version", docshow::hosts::kVersion);
   // A wrong command line gets one line, in the form every command's own errors take.
@@ -30,12 +38,13 @@ int main(int argc, char** argv) {
       app.get_subcommands([&](CLI::App* command) { return command->get_name() == argv[1]; })
           .empty()) {
     std::fprintf(stderr, "docshow: unknown command '%s' (see docshow --help)\n", argv[1]);
-    return 1;
+    return kUsageError;
   }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version end here too, with 0.
+    return app.exit(e) == 0 ? 0 : kUsageError;
   }
   return docshow::hosts::ExitCode();
 }

@@ -2,6 +2,9 @@
 // and their errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,11 +99,11 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
   } cases[] = {
       {"--help", {"view", "play"}},
       {"play --help",
-       {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands", "--lpt1",
-        "--lpt2", "wait:N", "dump"}},
+       {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands",
+        "--allow-commands", "--lpt1", "--lpt2", "wait:N", "dump"}},
       {"view --help",
-       {"IMAGE|TEXT", "--watch", "--mono", "--no-commands", "--lpt1", "--lpt2", "--title",
-        "--tab-width"}},
+       {"IMAGE|TEXT", "--watch", "--mono", "--no-commands", "--allow-commands", "--lpt1", "--lpt2",
+        "--title", "--tab-width"}},
   };
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
@@ -115,37 +118,102 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
   Write("keys.txt", "Down\n");
   Write("broken.exe", "MZ but nothing else");
   Write("euro.txt", "5 \xE2\x82\xAC\n");
+  // A wrong command line exits with 2, any other failure with 1.
   const struct {
     const char* args;
+    int exit_code;
     const char* says;
   } cases[] = {
-      {"play missing.exe", "cannot read missing.exe: No such file or directory"},
-      {"play t.txt", "t.txt: not a DOS program"},
-      {"play", "IMAGE is required"},
-      {"play T.EXE --bogus", "--bogus (see docshow play --help)"},
-      {"bogus T.EXE", "unknown command 'bogus'"},
-      {"", "A subcommand is required (see docshow --help)"},
-      {"play T.EXE --keys Down --keys-file keys.txt", "--keys excludes --keys-file"},
-      {"play T.EXE --keys-file missing.txt", "cannot read missing.txt"},
-      {"play T.EXE --keys 'Down Sideways'", "line 1, column 6: unknown key \"Sideways\""},
-      {"play T.EXE --mode 256", "--mode"},
-      {"view missing.exe", "cannot read missing.exe: No such file or directory"},
-      {"view broken.exe", "broken.exe: truncated"},
-      {"view euro.txt", "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
-      {"view t.txt", "must be a terminal"},
-      {"view T.EXE --bogus", "--bogus"},
-      {"view T.EXE", "must be a terminal"},  // the tests run without one
+      {"play missing.exe", 1, "cannot read missing.exe: No such file or directory"},
+      {"play t.txt", 1, "t.txt: not a DOS program"},
+      {"play", 2, "IMAGE is required"},
+      {"play T.EXE --bogus", 2, "--bogus (see docshow play --help)"},
+      {"bogus T.EXE", 2, "unknown command 'bogus'"},
+      {"", 2, "A subcommand is required (see docshow --help)"},
+      {"play T.EXE --keys Down --keys-file keys.txt", 2, "--keys excludes --keys-file"},
+      {"play T.EXE --keys-file missing.txt", 1, "cannot read missing.txt"},
+      {"play T.EXE --keys 'Down Sideways'", 1, "line 1, column 6: unknown key \"Sideways\""},
+      {"play T.EXE --mode 256", 2, "--mode"},
+      {"view missing.exe", 1, "cannot read missing.exe: No such file or directory"},
+      {"view broken.exe", 1, "broken.exe: truncated"},
+      {"view euro.txt", 1, "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
+      {"view t.txt", 1, "must be a terminal"},
+      {"view T.EXE --bogus", 2, "--bogus"},
+      {"view T.EXE", 1, "must be a terminal"},  // the tests run without one
+      {"view T.EXE --allow-commands --no-commands", 2, "--allow-commands excludes --no-commands"},
   };
   const std::set<std::string> files_before = Files();
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
-    EXPECT_NE(run.exit_code, 0) << c.args;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.rfind("docshow", 0), 0u) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
   }
+}
+
+TEST_F(RunCommandsTest, PlayRunsADocumentsCommandOnlyWhenAllowed) {
+  Write("x.txt", "Hello\n~/X{echo made > made.txt}\n");
+  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  const struct {
+    const char* options;
+    bool runs;
+  } cases[] = {
+      {"", false},
+      {"--no-commands", false},
+      {"--allow-commands", true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Path("made.txt"));
+    const Outcome run = Docshow(std::string("play X.EXE --keys 'dump Esc' ") + c.options);
+    ASSERT_EQ(run.exit_code, 0) << c.options << ": " << run.err;
+    EXPECT_EQ(std::filesystem::exists(Path("made.txt")), c.runs) << c.options;
+    // Refused, it goes as when no interpreter can be loaded: the message and a key.
+    EXPECT_NE(run.out.find("Press any key to continue......."), std::string::npos) << c.options;
+    EXPECT_EQ(run.err.find("did not run the document's command") != std::string::npos, !c.runs)
+        << c.options << ": " << run.err;
+  }
+  const Outcome refused = Docshow("play X.EXE --keys 'dump Esc'");
+  EXPECT_EQ(refused.err,
+            "docshow play: did not run the document's command (no --allow-commands): "
+            "echo made > made.txt\n");
+}
+
+TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
+  namespace fs = std::filesystem;
+  std::string name = (fs::temp_directory_path() / "docshow_outside_XXXXXX").string();
+  ASSERT_NE(mkdtemp(name.data()), nullptr);
+  const fs::path outside = name;
+  std::ofstream(outside / "victim.txt") << "keep";
+  fs::create_directory_symlink(outside, Path("OUT"));
+  fs::create_symlink(outside / "victim.txt", Path("VICTIM.TXT"));
+  fs::create_symlink(outside / "new.txt", Path("DANGLING.TXT"));
+  const std::string image = Read("T.EXE");
+  // The field keeps its name from one T to the next: Esc at the prompt empties it.
+  std::string keys;
+  for (const char* dos_name :
+       {"OUT\\\\NEW.TXT", "VICTIM.TXT", "DANGLING.TXT", "T.EXE", "t.exe.", " T.EXE ", "KEPT.TXT"}) {
+    keys += std::string("T \"") + dos_name + "\" Enter T Esc ";
+  }
+  const Outcome run = Docshow("play T.EXE --keys '" + keys + "Esc'");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::ifstream victim(outside / "victim.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing new outside";
+  fs::remove_all(outside);
+  EXPECT_EQ(Read("T.EXE"), image) << "the image being shown is intact";
+  EXPECT_EQ(Read("KEPT.TXT"), "Hello\r\nworld\r\n") << "T still writes inside the folder";
+}
+
+TEST_F(RunCommandsTest, PlayWithTheLongestWaitEndsAtOnce) {
+  // The viewer waits for a key without reading the clock: the clock jumps to the wait's end.
+  const Outcome run = Docshow("play T.EXE --keys 'wait:4294967295 dump wait:4294967295 Esc'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Lines(run.out).back(), Repeat(" ", 80));
+  EXPECT_EQ(Lines(run.out)[26], "cursor 23,0 ended exit 0");
 }
 
 }  // namespace

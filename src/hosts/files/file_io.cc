@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <random>
 
 namespace docshow::hosts {
 namespace {
@@ -21,9 +24,107 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes all of `bytes` to `fd`; 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(count));
+  }
+  return 0;
+}
+
+// Creates a temporary file of a short name in the folder `folder_fd`; its name goes to `name`.
+int CreateTemporary(int folder_fd, std::string& name) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = ".docshow-" + std::to_string(random() % 1'000'000'000'000ULL);
+    const int fd = openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Replaces the regular file (or the name not yet there) `path` with `bytes` all at once; errors
+// name `shown`, the path as the user gave it.
+Status ReplaceAtomically(const std::filesystem::path& path, const std::string& shown,
+                         std::span<const uint8_t> bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::string file_name = path.filename().string();
+  const int folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) {
+    return Error{Failure("write", shown, errno)};
+  }
+  std::string temp_name;
+  const int fd = CreateTemporary(folder_fd, temp_name);
+  if (fd < 0) {
+    const int error = errno;
+    close(folder_fd);
+    return Error{Failure("write", shown, error)};
+  }
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0)) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error == 0 && renameat(folder_fd, temp_name.c_str(), folder_fd, file_name.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    unlinkat(folder_fd, temp_name.c_str(), 0);
+  }
+  close(folder_fd);
+  if (error != 0) {
+    return Error{Failure("write", shown, error)};
+  }
+  return Ok{};
+}
+
+// Writes into the device or FIFO `path` as it stands, once it is sure to be the node `expected`.
+Status WriteIntoNode(const std::string& path, const struct stat& expected,
+                     std::span<const uint8_t> bytes) {
+  // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting for one.
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENXIO && S_ISFIFO(expected.st_mode)) {
+      return Error{"cannot write " + path + ": it is a FIFO that no process reads"};
+    }
+    return Error{Failure("write", path, errno)};
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !SameFile(opened, expected)) {
+    close(fd);
+    return Error{"cannot write " + path + ": it changed while it was being opened"};
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  int error = WriteAll(fd, bytes);
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    return Error{Failure("write", path, error)};
+  }
+  return Ok{};
+}
+
 }  // namespace
 
-Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return Error{Failure("read", path, errno)};
@@ -31,7 +132,9 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   uint8_t buffer[1 << 16];
   for (;;) {
-    const ssize_t count = read(fd, buffer, sizeof buffer);
+    // One byte more than allowed tells a file of exactly the bound from a longer one.
+    const size_t wanted = std::min(sizeof buffer, max_bytes + 1 - bytes.size());
+    const ssize_t count = read(fd, buffer, wanted);
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -44,48 +147,56 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
       break;
     }
     bytes.insert(bytes.end(), buffer, buffer + count);
+    if (bytes.size() > max_bytes) {
+      close(fd);
+      return Error{"cannot read " + path + ": too large (more than " + std::to_string(max_bytes) +
+                   " bytes)"};
+    }
   }
   close(fd);
   return bytes;
 }
 
-Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  // Beside the target, so that the rename stays inside one file system.
-  std::string temp_path = path + ".XXXXXX";
-  const int fd = mkstemp(temp_path.data());
-  if (fd < 0) {
-    return Error{Failure("write", path, errno)};
-  }
-  const auto fail = [&](int error) -> Status {
-    close(fd);
-    unlink(temp_path.c_str());
-    return Error{Failure("write", path, error)};
-  };
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return fail(errno);
+Status WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  struct stat link {};
+  if (lstat(path.c_str(), &link) != 0) {
+    if (errno != ENOENT) {
+      return Error{Failure("write", path, errno)};
     }
-    written += static_cast<size_t>(count);
+    return ReplaceAtomically(path, path, bytes);
   }
-  if (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0) {
-    return fail(errno);
+  struct stat target = link;
+  if (S_ISLNK(link.st_mode) && stat(path.c_str(), &target) != 0) {
+    return Error{"cannot write " + path + ": it is a symbolic link to nothing (" +
+                 std::strerror(errno) + ")"};
   }
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temp_path.c_str());
-    return Error{Failure("write", path, error)};
+  struct stat output {};
+  if (fstat(STDOUT_FILENO, &output) == 0 && SameFile(output, target)) {
+    const int error = WriteAll(STDOUT_FILENO, bytes);
+    if (error != 0) {
+      return Error{Failure("write", path, error)};
+    }
+    return Ok{};
   }
-  if (rename(temp_path.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    unlink(temp_path.c_str());
-    return Error{Failure("write", path, error)};
+  if (S_ISREG(target.st_mode)) {
+    if (!S_ISLNK(link.st_mode)) {
+      return ReplaceAtomically(path, path, bytes);
+    }
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+    if (error) {
+      return Error{"cannot write " + path + ": " + error.message()};
+    }
+    return ReplaceAtomically(resolved, path, bytes);
   }
-  return Ok{};
+  if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
+    return WriteIntoNode(path, target, bytes);
+  }
+  const char* kind = S_ISDIR(target.st_mode)    ? "a folder"
+                     : S_ISBLK(target.st_mode)  ? "a block device"
+                     : S_ISSOCK(target.st_mode) ? "a socket"
+                                                : "not a regular file";
+  return Error{"cannot write " + path + ": it is " + kind + ", which docshow does not replace"};
 }
 
 }  // namespace docshow::hosts

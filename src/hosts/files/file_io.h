@@ -1,6 +1,7 @@
 // Reading and writing the files that the docshow commands are given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,12 +11,31 @@
 
 namespace docshow::hosts {
 
-// The whole file, or an error naming the file and why it cannot be read.
-Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+// Bounds on what the commands read, so that /dev/zero or a huge file costs no more than the bound.
+// A document image is one 64 KB segment at most.
+inline constexpr size_t kMaxImageFileBytes = 0x10000;
+// Every character of document text comes from at most four bytes of UTF-8, and text and line
+// table together fit in less than 64 KB: a longer text file cannot become a document.
+inline constexpr size_t kMaxTextFileBytes = 4 * 0x10000;
+// A key script for docshow play.
+inline constexpr size_t kMaxKeyScriptBytes = 1 << 20;
 
-// Replaces `path` with `bytes` all at once: writes a temporary file beside it and renames it into
-// place, so that the file is never seen half written and an error leaves it as it was. The new
-// file gets the usual permissions (0666 less the umask).
-Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// The whole file, or an error naming the file and why it cannot be read. A file longer than
+// `max_bytes` is refused once max_bytes + 1 bytes have been read, without reading on.
+Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_bytes);
+
+// Writes `bytes` to the output `path` of make or extract, by these rules:
+// - a regular file, or a name not yet there, is replaced all at once: a temporary file beside it
+//   (with a short name of its own, so that any name the system allows works) is written and
+//   renamed into place; an error leaves the old file as it was. The new file gets the usual
+//   permissions (0666 less the umask);
+// - a symbolic link is followed: a link to a regular file has that file replaced as above (the
+//   link stays a link); a link to nothing is refused, since where it leads is not known to be a
+//   place meant for the file;
+// - a character device (/dev/null, a terminal) and a FIFO are written as they are, never
+//   replaced; a FIFO that no process reads is refused rather than waited for; standard output
+//   itself (-o /dev/stdout) is written whatever it is;
+// - a folder, a block device and a socket are refused.
+Status WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace docshow::hosts

@@ -25,7 +25,8 @@ Document DocumentOfText(const std::vector<uint8_t>& source,
 
 std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
                                            std::string& failure) {
-  Result<std::vector<uint8_t>> file = hosts::ReadWholeFile(options.text_path);
+  Result<std::vector<uint8_t>> file =
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!file) {
     failure = file.error().message;
     return std::nullopt;

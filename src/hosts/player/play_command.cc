@@ -8,6 +8,7 @@
 #include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
 #include "hosts/player/player.h"
+#include "hosts/run/command_text.h"
 #include "hosts/run/run_arguments.h"
 
 namespace docshow::hosts {
@@ -35,7 +36,7 @@ int RunPlay(const PlayArguments& args) {
   }
   std::string script = args.keys;
   if (!args.keys_file.empty()) {
-    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file);
+    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file, kMaxKeyScriptBytes);
     if (!text) {
       return Fail(text.error().message);
     }
@@ -44,8 +45,14 @@ int RunPlay(const PlayArguments& args) {
 
   PlayOptions options;
   options.video_mode = static_cast<uint8_t>(args.mode);
-  options.allow_commands = args.machine.allow_commands();
+  // Nobody can be asked: a command runs only when the command line allows it.
+  options.allow_commands = args.machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
+  options.on_refused_command = [](std::string_view command) {
+    std::cerr << "docshow play: did not run the document's command (no --allow-commands): "
+              << PrintableCommand(command) << "\n";
+  };
   options.printers = args.machine.Printers();
+  options.image_file = args.image_path;
   const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
   if (!snapshots) {
     return Fail(snapshots.error().message);
@@ -85,7 +92,12 @@ void AddPlayCommand(CLI::App& app) {
       "Shift- (also before a letter: Ctrl-S); a single letter or digit; \"text\" typed key by\n"
       "key; key:CC:SS in hex. [ keys ] are typed ahead at once; wait:N lets N ticks pass first;\n"
       "dump prints a snapshot. Each key is typed when the viewer waits for one. The clock is\n"
-      "virtual: each reading of the tick count gives the next tick, from 0.");
+      "virtual: each reading of the tick count gives the next tick, from 0; N is at most\n"
+      "4294967295, and a wait the viewer spends waiting for a key passes at once.\n"
+      "A document's command (~/X) is refused (as when no command interpreter can be loaded, and\n"
+      "said on standard error) unless --allow-commands is given. T writes only beneath the "
+      "current\n"
+      "folder, never through a symbolic link that leads out of it, never over the image.");
   play->callback([args] { SetExitCode(RunPlay(*args)); });
 }
 

@@ -23,14 +23,17 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
                                           const KeyScript& script, const PlayOptions& options,
                                           const platform::ProgramEntry& entry) {
   PlayerHost host(script, options.working_directory);
+  host.SetCommandRule(options.allow_commands, options.on_refused_command);
   std::optional<platform::HostFileSystem> host_files;
   platform::FileSystem* files = options.files;
   if (files == nullptr) {
     files = &host_files.emplace(options.working_directory, options.printers);
+    if (!options.image_file.empty()) {
+      host_files->ProtectFromWriting(options.image_file);
+    }
   }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.video_mode;
-  machine_options.allow_commands = options.allow_commands;
   machine_options.runaway_call_limit = options.runaway_call_limit;
   platform::Machine machine(host, *files, std::move(machine_options));
   if (options.trace) {

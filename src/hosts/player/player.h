@@ -45,10 +45,15 @@ struct Snapshot {
 
 struct PlayOptions {
   uint8_t video_mode = 3;
-  bool allow_commands = true;
+  // Whether a document's commands (~/X) run on the host. Refused, a command takes the way of an
+  // interpreter that cannot be loaded, and on_refused_command (when set) is told its text.
+  bool allow_commands = false;
+  std::function<void(std::string_view command)> on_refused_command;
   platform::PrinterSettings printers;
   // Folder that DOS file names are relative to, and where host commands run.
   std::string working_directory = ".";
+  // The image's own file, which the program may not write (empty: none).
+  std::string image_file;
   // When set, DOS opens files and devices here instead of in working_directory and the printer
   // ports above (for tests that look at what was written). Must outlive the call.
   platform::FileSystem* files = nullptr;

@@ -54,6 +54,19 @@ uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
   return static_cast<uint32_t>(now_++ % platform::kTicksPerDay);
 }
 
+void PlayerHost::SetCommandRule(bool allow_commands,
+                                std::function<void(std::string_view command)> on_refused_command) {
+  allow_commands_ = allow_commands;
+  on_refused_command_ = std::move(on_refused_command);
+}
+
+bool PlayerHost::ConsentToCommand(platform::Machine&, std::string_view command) {
+  if (!allow_commands_ && on_refused_command_) {
+    on_refused_command_(command);
+  }
+  return allow_commands_;
+}
+
 void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
   machine.WriteConsole(ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_)));
 }

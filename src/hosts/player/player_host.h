@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,12 @@ class PlayerHost : public platform::Host {
   void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
+  // Whether the document's commands run, and who hears of one that is refused (may be empty).
+  void SetCommandRule(bool allow_commands,
+                      std::function<void(std::string_view command)> on_refused_command);
+
+  // A player cannot ask anyone: a command runs only when the rule allows commands.
+  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
   // Runs the command on the host and shows its output on the emulated console.
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
 
@@ -54,6 +61,8 @@ class PlayerHost : public platform::Host {
   std::optional<uint64_t> wait_until_;  // the tick at which a running wait:N ends
   bool clock_read_since_last_wait_ = false;
   int beeps_ = 0;
+  bool allow_commands_ = false;
+  std::function<void(std::string_view command)> on_refused_command_;
   std::vector<Snapshot> snapshots_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/banner.h"
+#include "hosts/prepare/default_title.h"
 #include "image/image_builder.h"
 #include "image/viewer_code.h"
 
@@ -33,7 +34,8 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
 }
 
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
-  Result<std::vector<uint8_t>> source = hosts::ReadWholeFile(options.text_path);
+  Result<std::vector<uint8_t>> source =
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!source) {
     return MakeFailure{source.error().message};
   }
@@ -42,16 +44,19 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDoc
     return MakeFailure{options.text_path + ": " + text.error().message};
   }
 
-  const std::string title_source =
-      options.title ? *options.title : std::filesystem::path(options.text_path).filename().string();
-  Result<std::vector<uint8_t>> title = ConvertLineText(title_source);
+  // A title the author gives is taken as written or refused; one made from the file name is
+  // made to fit.
+  Result<std::vector<uint8_t>> title =
+      options.title ? ConvertLineText(*options.title)
+                    : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
     return MakeFailure{"title: " + title.error().message};
   }
 
   std::vector<uint8_t> notice = DefaultNotice();
   if (!options.notice_path.empty()) {
-    Result<std::vector<uint8_t>> notice_source = hosts::ReadWholeFile(options.notice_path);
+    Result<std::vector<uint8_t>> notice_source =
+        hosts::ReadWholeFile(options.notice_path, hosts::kMaxTextFileBytes);
     if (!notice_source) {
       return MakeFailure{notice_source.error().message};
     }

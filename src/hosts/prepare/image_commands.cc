@@ -9,6 +9,7 @@
 #include "hosts/cli/commands.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
+#include "hosts/prepare/banner.h"
 #include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
 #include "image/check.h"
@@ -58,7 +59,7 @@ int RunMake(const MakeOptions& options, const MakeWarnings& warnings) {
                   (lines.size() == 1 ? " warning" : " warnings") + " with --strict");
     }
   }
-  if (Status written = WriteFileAtomically(options.image_path, made.image); !written) {
+  if (Status written = WriteOutputFile(options.image_path, made.image); !written) {
     return Fail(written.error().message);
   }
   return 0;
@@ -86,7 +87,7 @@ void PrintCommandLines(std::span<const uint8_t> file) {
 }
 
 int RunCheck(const std::string& image_path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(image_path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(image_path, kMaxImageFileBytes);
   if (!file) {
     return Fail(file.error().message);
   }
@@ -122,7 +123,7 @@ struct ExtractOptions {
 };
 
 int RunExtract(const ExtractOptions& options) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(options.image_path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(options.image_path, kMaxImageFileBytes);
   if (!file) {
     return Fail(file.error().message);
   }
@@ -136,7 +137,9 @@ int RunExtract(const ExtractOptions& options) {
     out.assign(utf8.begin(), utf8.end());
   }
   if (options.text_path.empty()) {
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    // An empty text writes nothing: fwrite is not given the null pointer of an empty vector.
+    if ((!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) ||
+        std::fflush(stdout) != 0) {
       return Fail("cannot write the text to standard output");
     }
     return 0;
@@ -144,11 +147,17 @@ int RunExtract(const ExtractOptions& options) {
   if (SameFile(options.image_path, options.text_path)) {
     return Fail("cannot write " + options.text_path + ": it is the image itself");
   }
-  if (Status written = WriteFileAtomically(options.text_path, out); !written) {
+  if (Status written = WriteOutputFile(options.text_path, out); !written) {
     return Fail(written.error().message);
   }
   return 0;
 }
+
+// How -o treats what is already there, in the help of make and extract.
+constexpr const char* kOutputRules =
+    "-o replaces a regular file all at once; a symbolic link is followed and the file it points "
+    "to replaced (a link to nothing is refused); a device or FIFO is written into, never "
+    "replaced (a FIFO nobody reads is refused); a folder, block device or socket is refused.";
 
 void AddMake(CLI::App& app, MakeWarnings warnings) {
   auto options = std::make_shared<MakeOptions>();
@@ -167,15 +176,20 @@ void AddMake(CLI::App& app, MakeWarnings warnings) {
                  "Write no image if docshow lint has a warning about the text (the warnings "
                  "are printed either way)");
   make->footer(
-      "The text becomes PC characters with CR LF line ends: LF, CR LF and a lone CR each end a "
-      "line, a missing last line end is added, a UTF-8 byte order mark and a trailing DOS "
-      "end-of-file mark (Ctrl-Z) are dropped, UTF-8 characters become their PC glyphs (an error "
-      "names the line and column of one without), bytes that are not UTF-8 are taken as PC "
-      "characters (in a text that is not UTF-8 throughout, so is anything without a PC glyph), "
-      "and tabs expand with every byte counting one column. Text and its line table "
-      "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
-      "The warnings of docshow lint (not its notes) are printed on standard error as "
-      "FILE:LINE:COL: warning: MESSAGE. Nothing is written on an error.");
+      std::string(
+          "The text becomes PC characters with CR LF line ends: LF, CR LF and a lone CR each end "
+          "a line, a missing last line end is added, a UTF-8 byte order mark and a trailing DOS "
+          "end-of-file mark (Ctrl-Z) are dropped, UTF-8 characters become their PC glyphs (an "
+          "error names the line and column of one without), bytes that are not UTF-8 are taken "
+          "as PC characters (in a text that is not UTF-8 throughout, so is anything without a PC "
+          "glyph), and tabs expand with every byte counting one column. Text and its line table "
+          "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
+          "A text or notice longer than 262,144 bytes is refused unread beyond that. The default "
+          "title is TEXT's file name, a character without a PC glyph as '?', cut to 77 "
+          "characters and '...' when longer than 80. The warnings of docshow lint (not its "
+          "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
+          "written on an error. ") +
+      kOutputRules);
   make->callback([options, warnings] { SetExitCode(RunMake(*options, warnings)); });
 }
 
@@ -191,7 +205,8 @@ void AddCheck(CLI::App& app) {
   check->footer(
       "It also lists the host commands the document runs (~/X{...}) with their line, column "
       "and command text, so that you can look before viewing it. A broken image gets a message "
-      "naming what is broken and exit code 1.");
+      "naming what is broken and exit code 1; an image longer than 65,536 bytes is refused "
+      "unread beyond that.");
   check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
 }
 
@@ -209,6 +224,8 @@ void AddExtract(CLI::App& app) {
   extract->add_flag("--raw", options->raw,
                     "Write the text as the image holds it (PC characters, CR LF line ends) "
                     "instead of UTF-8 with LF line ends");
+  extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
+                  kOutputRules);
   extract->callback([options] { SetExitCode(RunExtract(*options)); });
 }
 

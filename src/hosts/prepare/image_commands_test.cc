@@ -1,6 +1,11 @@
 // The make, check and extract commands, run as the docshow program is run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,31 +96,38 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
   Write("six.txt", "1\n2\n3\n4\n5\n6\n");
   Write("big.txt", std::string(59544, 'x') + "\n");
   Write("broken.exe", "MZ but nothing else");
+  // A wrong command line exits with 2, any other failure with 1.
   const struct {
     std::string args;
+    int exit_code;
     const char* says;
   } cases[] = {
-      {"make missing.txt -o OUT.EXE", "cannot read missing.txt: No such file or directory"},
-      {"make t.txt -o OUT.EXE --bogus", "--bogus"},
-      {"make t.txt", "--output"},
-      {"make t.txt -o OUT.EXE --title " + std::string(81, 'T'),
+      {"make missing.txt -o OUT.EXE", 1, "cannot read missing.txt: No such file or directory"},
+      {"make t.txt -o OUT.EXE --bogus", 2, "--bogus"},
+      {"make t.txt", 2, "--output"},
+      {"make t.txt -o OUT.EXE --title " + std::string(81, 'T'), 1,
        "the title is 81 characters; the limit is 80"},
-      {"make euro.txt -o OUT.EXE", "euro.txt: line 2, column 10: U+20AC"},
-      {"make t.txt -o OUT.EXE --notice six.txt", "the notice has 6 lines"},
-      {"make t.txt -o OUT.EXE --notice missing.txt", "cannot read missing.txt"},
-      {"make big.txt -o OUT.EXE", "need 59,550 bytes; the limit is 59,288"},
-      {"make t.txt -o OUT.EXE --keep-tabs --tab-width 4", "--tab-width"},
-      {"make t.txt -o missing/OUT.EXE", "cannot write missing/OUT.EXE"},
-      {"check missing.exe", "cannot read missing.exe"},
-      {"check t.txt", "t.txt: not a DOS program"},
-      {"check broken.exe", "truncated"},
-      {"extract broken.exe -o OUT.EXE", "truncated"},
-      {"", "subcommand"},
+      {"make t.txt -o OUT.EXE --title 'price: 5 €'", 1, "title: column 10: U+20AC"},
+      {"make euro.txt -o OUT.EXE", 1, "euro.txt: line 2, column 10: U+20AC"},
+      {"make t.txt -o OUT.EXE --notice six.txt", 1, "the notice has 6 lines"},
+      {"make t.txt -o OUT.EXE --notice missing.txt", 1, "cannot read missing.txt"},
+      {"make big.txt -o OUT.EXE", 1, "need 59,550 bytes; the limit is 59,288"},
+      {"make t.txt -o OUT.EXE --keep-tabs --tab-width 4", 2, "--tab-width"},
+      {"make t.txt -o OUT.EXE --tab-width 0", 2, "--tab-width"},
+      {"make t.txt -o missing/OUT.EXE", 1, "cannot write missing/OUT.EXE"},
+      {"check missing.exe", 1, "cannot read missing.exe"},
+      {"check t.txt", 1, "t.txt: not a DOS program"},
+      {"check broken.exe", 1, "truncated"},
+      {"check", 2, "IMAGE is required"},
+      {"extract broken.exe -o OUT.EXE", 1, "truncated"},
+      {"", 2, "subcommand"},
+      {"bogus", 2, "unknown command 'bogus'"},
   };
   const std::set<std::string> files_before = Files();
   for (const auto& c : cases) {
     Outcome run = Docshow(c.args);
-    EXPECT_NE(run.exit_code, 0) << c.args;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.rfind("docshow: ", 0), 0u) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
@@ -157,6 +169,129 @@ TEST_F(ImageCommandsTest, AFailedMakeLeavesTheOldImageAlone) {
   ASSERT_EQ(Docshow("make t.txt -o OUT.EXE").exit_code, 0);
   EXPECT_EQ(Read("OUT.EXE").substr(0, 2), "MZ");
   EXPECT_EQ(Files(), (std::set<std::string>{"OUT.EXE", "t.txt"}));
+}
+
+TEST_F(ImageCommandsTest, TheDefaultTitleIsMadeToFitTheTitleBar) {
+  // A name of the system's longest length, with a character the PC has no glyph for.
+  const std::string name = "\xE2\x9C\x93" + std::string(247, 'n') + ".txt";
+  Write(name, "hello\n");
+  const Outcome make = Docshow("make '" + name + "' -o T.EXE");
+  ASSERT_EQ(make.exit_code, 0) << make.err;
+  EXPECT_NE(Docshow("check T.EXE").out.find("title:      ?" + std::string(76, 'n') + "...\n"),
+            std::string::npos);
+}
+
+TEST_F(ImageCommandsTest, AnOutputNameOfTheSystemsLongestLengthWorks) {
+  Write("t.txt", "hello\n");
+  const std::string image = std::string(251, 'I') + ".EXE";
+  const std::string text = std::string(251, 't') + ".txt";
+  ASSERT_EQ(Docshow("make t.txt -o " + image).exit_code, 0);
+  ASSERT_EQ(Docshow("extract " + image + " -o " + text).exit_code, 0);
+  EXPECT_EQ(Read(text), "hello\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"t.txt", image, text}));
+}
+
+TEST_F(ImageCommandsTest, AnEmptyDocumentComesBackOutEmpty) {
+  Write("empty.txt", "");
+  ASSERT_EQ(Docshow("make empty.txt -o E.EXE").exit_code, 0);
+  for (const char* args : {"extract E.EXE", "extract E.EXE --raw"}) {
+    const Outcome run = Docshow(args);
+    EXPECT_EQ(run.exit_code, 0) << args << ": " << run.err;
+    EXPECT_EQ(run.out, "") << args;
+  }
+}
+
+TEST_F(ImageCommandsTest, InputsLargerThanADocumentAreRefusedAfterTheBound) {
+  Write("t.txt", "hello\n");
+  ASSERT_EQ(Docshow("make t.txt -o T.EXE").exit_code, 0);
+  // 200 MB that take no room on the disk.
+  Write("huge.txt", "");
+  ASSERT_EQ(truncate(Path("huge.txt").c_str(), 200'000'000), 0);
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"make /dev/zero -o OUT.EXE", "cannot read /dev/zero: too large (more than 262144 bytes)"},
+      {"make huge.txt -o OUT.EXE", "cannot read huge.txt: too large (more than 262144 bytes)"},
+      {"make t.txt -o OUT.EXE --notice /dev/zero", "cannot read /dev/zero: too large"},
+      {"check /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
+      {"check huge.txt", "cannot read huge.txt: too large (more than 65536 bytes)"},
+      {"extract /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
+      {"play /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
+      {"play T.EXE --keys-file /dev/zero", "cannot read /dev/zero: too large"},
+      // A file that is no image is made as a text first, with the bound of a text.
+      {"view /dev/zero", "cannot read /dev/zero: too large (more than 262144 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("OUT.EXE"))) << c.args;
+  }
+}
+
+// The -o rules: a regular file is replaced; a link is followed to the file it names, which is
+// replaced and stays where it is; a link to nothing is refused; a device or a FIFO is written as
+// it is and stays a node; standard output is written whatever it is.
+TEST_F(ImageCommandsTest, OutputsReplaceOnlyRegularFiles) {
+  namespace fs = std::filesystem;
+  Write("t.txt", "hello\n");
+  ASSERT_EQ(Docshow("make t.txt -o T.EXE").exit_code, 0);
+  fs::create_directory(Path("real"));
+  Write("real/target.exe", "old");
+  fs::create_symlink("real/target.exe", Path("LINK.EXE"));
+  fs::create_symlink("real/missing.exe", Path("DANGLING.EXE"));
+  fs::create_directory(Path("folder.exe"));
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+
+  Outcome run = Docshow("make t.txt -o LINK.EXE");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(Path("LINK.EXE")));
+  EXPECT_EQ(Read("real/target.exe"), Read("T.EXE"));
+
+  const struct {
+    const char* args;
+    const char* says;
+  } refused[] = {
+      {"make t.txt -o DANGLING.EXE", "cannot write DANGLING.EXE: it is a symbolic link to nothing"},
+      {"make t.txt -o folder.exe", "cannot write folder.exe: it is a folder"},
+      {"make t.txt -o fifo", "cannot write fifo: it is a FIFO that no process reads"},
+      {"extract T.EXE -o fifo", "cannot write fifo: it is a FIFO that no process reads"},
+  };
+  for (const auto& c : refused) {
+    run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("real/missing.exe")));
+  EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo);
+
+  // A FIFO with a reader gets the text.
+  const int reader = open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  run = Docshow("extract T.EXE -o fifo");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 6);
+  EXPECT_STREQ(got, "hello\n");
+  close(reader);
+  EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo);
+
+  run = Docshow("extract T.EXE -o /dev/stdout");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "hello\n");
+  EXPECT_EQ(Docshow("make t.txt -o /dev/null").exit_code, 0);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+
+  // A device node of its own (as root only): written into, never replaced by a file.
+  if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Docshow("make t.txt -o null").exit_code, 0);
+    EXPECT_EQ(Docshow("extract T.EXE -o null").exit_code, 0);
+    EXPECT_EQ(fs::status(Path("null")).type(), fs::file_type::character);
+  }
+  for (const std::string& name : Files()) {
+    EXPECT_FALSE(name.starts_with(".docshow")) << name << " left behind";
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace docshow::hosts {
 
 Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxImageFileBytes);
   if (!file) {
     return file.error();
   }
@@ -32,8 +32,13 @@ platform::PrinterSettings MachineArguments::Printers() const {
 }
 
 void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {
-  command.add_flag("--no-commands", arguments.no_commands,
-                   "Do not run commands the document starts");
+  CLI::Option* allow =
+      command.add_flag("--allow-commands", arguments.allow_commands,
+                       "Run the document's commands (~/X) on this computer without asking");
+  command
+      .add_flag("--no-commands", arguments.no_commands,
+                "Refuse the document's commands without asking")
+      ->excludes(allow);
   command.add_option("--lpt1", arguments.lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
       ->type_name("TARGET");
   command.add_option("--lpt2", arguments.lpt2, "Where LPT2 goes: a file, a device or |COMMAND")

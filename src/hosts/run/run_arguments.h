@@ -20,13 +20,24 @@ namespace docshow::hosts {
 // cannot be read or what is wrong with it.
 Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path);
 
-// --no-commands, --lpt1 and --lpt2.
+// What becomes of the commands (~/X) a document runs on the host.
+enum class CommandPolicy : uint8_t {
+  kAsk,     // the reader is asked each time; only an explicit yes runs it
+  kRun,     // run without asking (--allow-commands)
+  kRefuse,  // refused without asking (--no-commands)
+};
+
+// --allow-commands, --no-commands, --lpt1 and --lpt2.
 struct MachineArguments {
+  bool allow_commands = false;
   bool no_commands = false;
   std::optional<std::string> lpt1;
   std::optional<std::string> lpt2;
 
-  bool allow_commands() const { return !no_commands; }
+  // kRun or kRefuse when an option says so, else `unasked`.
+  CommandPolicy Commands(CommandPolicy unasked) const {
+    return allow_commands ? CommandPolicy::kRun : no_commands ? CommandPolicy::kRefuse : unasked;
+  }
   // The printer ports as the environment sets them, each replaced by its option when given.
   platform::PrinterSettings Printers() const;
 };

@@ -39,7 +39,7 @@ int RunShot(const ShotArguments& args) {
   }
   std::string script = args.keys;
   if (!args.keys_file.empty()) {
-    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file);
+    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file, kMaxKeyScriptBytes);
     if (!text) {
       return Fail(text.error().message);
     }
@@ -47,7 +47,7 @@ int RunShot(const ShotArguments& args) {
   }
   PlayOptions options;
   options.video_mode = args.mono ? kMonochromeMode : uint8_t{3};
-  options.allow_commands = args.machine.allow_commands();
+  options.allow_commands = args.machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
   options.printers = args.machine.Printers();
   const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
   if (!snapshots) {
@@ -63,7 +63,7 @@ int RunShot(const ShotArguments& args) {
     const std::string path = snapshots->size() == 1
                                  ? args.output_path
                                  : NumberedPicturePath(args.output_path, static_cast<int>(k + 1));
-    if (const Status written = WriteFileAtomically(path, *png); !written) {
+    if (const Status written = WriteOutputFile(path, *png); !written) {
       return Fail(written.error().message);
     }
   }

@@ -117,7 +117,8 @@ TEST_F(ShotCommandTest, RefusesWhatItCannotDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const Outcome run = Docshow(c.args);
-    EXPECT_EQ(run.exit_code, c.args == std::string("shot T.EXE") ? 106 : 1);
+    // A wrong command line exits with 2, any other failure with 1.
+    EXPECT_EQ(run.exit_code, c.args == std::string("shot T.EXE") ? 2 : 1);
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
   }
   EXPECT_FALSE(Files().contains("p.png"));

@@ -1,10 +1,11 @@
 #include "hosts/terminal/shell_command.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <string>
 
@@ -13,36 +14,133 @@ extern char** environ;
 namespace docshow::hosts {
 namespace {
 
-// Sets the dispositions the viewer has while a command runs, and puts the old ones back.
-class CommandSignals {
+// How long a command may take to end after docshow has passed it an ending signal, before its
+// group is killed.
+constexpr int kGraceMs = 200;
+
+// Gives the terminal's foreground to a process group. Called from the background as well (when
+// docshow takes the terminal back), where the call would stop docshow with SIGTTOU unless that is
+// blocked.
+void GiveForeground(int terminal_fd, pid_t group) {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(terminal_fd, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The command's process: its group, and whose the terminal is while it runs.
+class RunningCommand {
  public:
-  CommandSignals() {
-    Set(0, SIGINT, SIG_IGN);
-    Set(1, SIGQUIT, SIG_IGN);
-    Set(2, SIGTSTP, SIG_DFL);
+  RunningCommand(TerminalSession& session, pid_t child, bool foreground)
+      : session_(session), child_(child), foreground_(foreground) {
+    session_.SetCommandGroup(child_);
+    TakeForeground();
   }
-  ~CommandSignals() {
-    for (size_t index = 0; index < kSignals.size(); ++index) {
-      sigaction(kSignals[index], &previous_[index], nullptr);
+  ~RunningCommand() {
+    TakeTerminalBack();
+    session_.SetCommandGroup(0);
+  }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+  // Waits until the command ends; returns its wait status.
+  int Wait() {
+    for (;;) {
+      int status = 0;
+      const pid_t changed = waitpid(child_, &status, WNOHANG | WUNTRACED);
+      if (changed == child_) {
+        if (WIFSTOPPED(status)) {
+          const int stop_signal = WSTOPSIG(status);
+          if (stop_signal == SIGTTIN || stop_signal == SIGTTOU) {
+            // It touched the terminal before it was handed the foreground: hand it again.
+            TakeForeground();
+            kill(-child_, SIGCONT);
+          } else {
+            StopTogether();
+          }
+          continue;
+        }
+        return status;
+      }
+      if (changed < 0 && errno != EINTR) {
+        return -1;
+      }
+      const SignalEvents events = session_.TakeSignals();
+      if (events.end_signal != 0) {
+        EndGroup(events.end_signal);
+        throw EndedBySignal{events.end_signal};
+      }
+      if (events.stop_requested) {
+        kill(-child_, SIGSTOP);
+        StopTogether();
+        continue;
+      }
+      if (events.child_changed) {
+        continue;  // look again at once: the signal may be this command's
+      }
+      pollfd fds[] = {{session_.signal_fd(), POLLIN, 0}};
+      poll(fds, 1, -1);
     }
   }
-  CommandSignals(const CommandSignals&) = delete;
-  CommandSignals& operator=(const CommandSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGQUIT, SIGTSTP};
-  void Set(size_t index, int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, &previous_[index]);
+  // The command stopped (Ctrl-Z reached it, or docshow was asked to stop): docshow stops too, so
+  // that the shell sees the job stopped, and both go on when it is continued.
+  void StopTogether() {
+    TakeTerminalBack();
+    session_.StopProcess();
+    TakeForeground();
+    kill(-child_, SIGCONT);
   }
-  std::array<struct sigaction, kSignals.size()> previous_{};
+
+  // Passes `signal_number` to the whole group, gives it a moment to end, and kills what is left.
+  void EndGroup(int signal_number) {
+    kill(-child_, signal_number);
+    kill(-child_, SIGCONT);  // a stopped process would not see the signal
+    int waited_ms = 0;
+    int status = 0;
+    bool ended = false;
+    while (!ended && waited_ms < kGraceMs) {
+      ended = waitpid(child_, &status, WNOHANG) == child_;
+      if (!ended) {
+        pollfd fds[] = {{session_.signal_fd(), POLLIN, 0}};
+        poll(fds, 1, 10);
+        waited_ms += 10;
+      }
+    }
+    // What the command started (a pipeline's other members, a background job) goes too.
+    kill(-child_, SIGKILL);
+    if (!ended) {
+      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+
+  // The command gets the terminal's foreground.
+  void TakeForeground() {
+    if (foreground_) {
+      GiveForeground(session_.input_fd(), child_);
+    }
+  }
+
+  // docshow gets it back.
+  void TakeTerminalBack() {
+    if (foreground_) {
+      GiveForeground(session_.input_fd(), getpgrp());
+    }
+  }
+
+  TerminalSession& session_;
+  pid_t child_;
+  bool foreground_;
 };
 
 }  // namespace
 
-int RunShellCommandLine(std::string_view command) {
+int RunShellCommandLine(TerminalSession& session, std::string_view command) {
   const std::string text(command);
   char shell[] = "/bin/sh";
   char name[] = "sh";
@@ -57,22 +155,21 @@ int RunShellCommandLine(std::string_view command) {
   sigemptyset(&empty);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &empty);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A group of its own, so that the whole of what the command starts can be ended at once.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-  CommandSignals signals;
   pid_t child = 0;
   const int spawned = posix_spawn(&child, shell, nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     return -1;
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
-    }
-  }
-  return status;
+  // Only a viewer that has the terminal's foreground can hand it on.
+  const bool foreground = tcgetpgrp(session.input_fd()) == getpgrp();
+  RunningCommand running(session, child, foreground);
+  return running.Wait();
 }
 
 }  // namespace docshow::hosts

@@ -115,6 +115,9 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session)
   AppendCapability("cnorm", reset);
   AppendCapability("rmkx", reset);
   AppendCapability("rmcup", reset);
+  std::string alternate;
+  AppendCapability("smcup", alternate);
+  has_alternate_screen_ = !alternate.empty();
   session_.SetEmergencyReset(reset);
 }
 

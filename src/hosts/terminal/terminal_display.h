@@ -51,6 +51,10 @@ class TerminalDisplay {
 
   void Beep();
 
+  // Whether the terminal keeps the shell's screen apart from the display's (an alternate
+  // screen); without one, what the display drew stays where the shell's prompt comes next.
+  bool has_alternate_screen() const { return has_alternate_screen_; }
+
  private:
   enum class State { kShowing, kKeysOnly, kSuspended };
   struct Curses;
@@ -71,6 +75,7 @@ class TerminalDisplay {
   std::optional<platform::Screen> last_screen_;
   std::optional<Frame> shown_;  // what the curses window holds; none after a message or a clear
   bool message_shown_ = false;
+  bool has_alternate_screen_ = false;
 };
 
 }  // namespace docshow::hosts

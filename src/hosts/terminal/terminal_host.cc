@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/terminal/command_consent.h"
 #include "hosts/terminal/console_text.h"
 #include "hosts/terminal/shell_command.h"
 #include "hosts/terminal/tick_clock.h"
@@ -46,8 +47,9 @@ void WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display)
-    : session_(session), display_(display) {}
+TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display,
+                           CommandPolicy commands)
+    : session_(session), display_(display), commands_(commands) {}
 
 void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) {
   TypeKeys(machine);
@@ -61,6 +63,8 @@ void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::Keyboard
       while (machine.keyboard().Empty()) {
         WaitForKeys(machine, std::nullopt);
       }
+      // The shell's prompt, once docshow has ended, starts below what is on the real screen.
+      WriteAll(session_.output_fd(), "\r\n");
       command_output_ = false;
       display_.Resume();
       return;
@@ -99,9 +103,30 @@ uint32_t TerminalHost::ReadTickCount(platform::Machine& machine) {
 
 void TerminalHost::Beep() { display_.Beep(); }
 
+bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view command) {
+  if (commands_ == CommandPolicy::kRun) {
+    return true;
+  }
+  display_.Suspend();
+  if (commands_ == CommandPolicy::kAsk) {
+    if (AskToRunCommand(session_, command)) {
+      return true;
+    }
+    WriteAll(session_.output_fd(), RefusedCommandLine(command, "not answered yes"));
+  } else {
+    WriteAll(session_.output_fd(), RefusedCommandLine(command, "--no-commands"));
+  }
+  KeepConsoleInView(machine);
+  return false;
+}
+
 void TerminalHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
   display_.Suspend();
-  RunShellCommandLine(command);
+  RunShellCommandLine(session_, command);
+  KeepConsoleInView(machine);
+}
+
+void TerminalHost::KeepConsoleInView(platform::Machine& machine) {
   const platform::Screen screen = machine.screen();
   console_row_ = screen.cursor_row;
   console_column_ = screen.cursor_column;
@@ -222,6 +247,7 @@ void TerminalHost::Show(platform::Machine& machine) { display_.Show(machine.scre
 
 void TerminalHost::EndCommandOutput() {
   if (command_output_) {
+    WriteAll(session_.output_fd(), "\r\n");
     command_output_ = false;
     display_.Resume();
   }

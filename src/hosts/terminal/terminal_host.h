@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/run/run_arguments.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_session.h"
@@ -23,7 +24,7 @@ namespace docshow::hosts {
 
 class TerminalHost : public platform::Host {
  public:
-  TerminalHost(TerminalSession& session, TerminalDisplay& display);
+  TerminalHost(TerminalSession& session, TerminalDisplay& display, CommandPolicy commands);
 
   // kRead: shows the screen and blocks until at least one key is typed. kPoll: shows the screen
   // and types what has come; after a poll with no tick read since the last one, it first sleeps
@@ -36,6 +37,12 @@ class TerminalHost : public platform::Host {
   uint32_t ReadTickCount(platform::Machine& machine) override;
 
   void Beep() override;
+
+  // By the policy: kRun consents; kAsk shows the command on the real terminal (the emulated
+  // screen put aside) and consents only to an explicit yes; kRefuse does not. A refusal is told
+  // on the real terminal, which stays in view, as a command's output would, until the key the
+  // program reads next. Throws EndedBySignal.
+  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
 
   // Runs `command` with /bin/sh -c on the real terminal. The screen comes back with the key that
   // the program reads next; until then what the program writes to its console is shown after the
@@ -56,6 +63,9 @@ class TerminalHost : public platform::Host {
   bool TypeKeys(platform::Machine& machine);
   void ReadInput();
   void Show(platform::Machine& machine);
+  // The real terminal stays in view from here to the next key read, showing what the program
+  // writes to its console meanwhile.
+  void KeepConsoleInView(platform::Machine& machine);
   // Takes the screen back if a command left it suspended and no key read followed.
   void EndCommandOutput();
   // The monotonic time at which the tick count next changes.
@@ -63,6 +73,7 @@ class TerminalHost : public platform::Host {
 
   TerminalSession& session_;
   TerminalDisplay& display_;
+  CommandPolicy commands_;
   KeyParser parser_;
   std::vector<platform::Key> decoded_;
   std::deque<platform::Key> waiting_;          // decoded keys that did not fit into the PC's buffer

@@ -13,14 +13,17 @@
 namespace docshow::hosts {
 namespace {
 
-constexpr std::array<int, 7> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                                SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 8> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT,
+                                                SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
 
 // What the handler may touch: flags, the pipe, and what it needs to give the terminal back.
 volatile std::sig_atomic_t resized_flag = 0;
 volatile std::sig_atomic_t stop_flag = 0;
 volatile std::sig_atomic_t continued_flag = 0;
 volatile std::sig_atomic_t end_signal_flag = 0;
+volatile std::sig_atomic_t child_flag = 0;
+// The process group of a command that runs in the foreground; 0 while none does.
+volatile std::sig_atomic_t command_group = 0;
 int wake_pipe[2] = {-1, -1};
 int terminal_input_fd = -1;
 int terminal_output_fd = -1;
@@ -33,6 +36,10 @@ bool session_open = false;
 // Async-signal-safe: the run did not unwind after the first ending signal, so the terminal is
 // given back from here and the process ends by the signal.
 void EndFromHandler(int signal_number) {
+  // A command must not outlive docshow.
+  if (command_group > 0) {
+    kill(-static_cast<pid_t>(command_group), SIGKILL);
+  }
   if (emergency_reset_length > 0) {
     (void)!write(terminal_output_fd, emergency_reset, static_cast<size_t>(emergency_reset_length));
   }
@@ -56,6 +63,9 @@ void OnSignal(int signal_number) {
       break;
     case SIGCONT:
       continued_flag = 1;
+      break;
+    case SIGCHLD:
+      child_flag = 1;
       break;
     default:
       if (end_signal_flag != 0) {
@@ -117,6 +127,8 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
   stop_flag = 0;
   continued_flag = 0;
   end_signal_flag = 0;
+  child_flag = 0;
+  command_group = 0;
   session_open = true;
 
   struct sigaction action {};
@@ -150,12 +162,14 @@ SignalEvents TerminalSession::TakeSignals() {
   events.resized = resized_flag != 0;
   events.stop_requested = stop_flag != 0;
   events.continued = continued_flag != 0;
+  events.child_changed = child_flag != 0;
   // The ending signal stays recorded, so that a second one finds it and ends the process even
   // if the run never gets to unwind.
   events.end_signal = end_signal_flag;
   resized_flag = 0;
   stop_flag = 0;
   continued_flag = 0;
+  child_flag = 0;
   return events;
 }
 
@@ -166,6 +180,11 @@ void TerminalSession::SetEmergencyReset(const std::string& bytes) {
   const size_t length = std::min(bytes.size(), sizeof emergency_reset);
   std::copy_n(bytes.data(), length, emergency_reset);
   emergency_reset_length = static_cast<std::sig_atomic_t>(length);
+}
+
+void TerminalSession::SetCommandGroup(pid_t group) {
+  SignalsBlocked blocked;
+  command_group = group;
 }
 
 void TerminalSession::StopProcess() {

@@ -3,6 +3,7 @@
 // two waits.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string>
@@ -19,6 +20,7 @@ struct SignalEvents {
   bool resized = false;         // SIGWINCH
   bool stop_requested = false;  // SIGTSTP
   bool continued = false;       // SIGCONT: the terminal may have been used meanwhile
+  bool child_changed = false;   // SIGCHLD: a child process ended or stopped
   int end_signal = 0;           // SIGINT, SIGTERM, SIGHUP or SIGQUIT; 0 for none
 };
 
@@ -48,6 +50,10 @@ class TerminalSession {
   // keypad mode, alternate screen). A second ending signal that arrives before the run could
   // unwind writes them from the signal handler, restores the settings and ends the process.
   void SetEmergencyReset(const std::string& bytes);
+
+  // The process group of the command that runs now (0: none). A second ending signal that ends
+  // the process from the handler kills that group first.
+  void SetCommandGroup(pid_t group);
 
   // Stops the process as SIGTSTP does by default and returns once it is continued.
   void StopProcess();

@@ -18,16 +18,20 @@ namespace docshow::hosts {
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry) {
   platform::HostFileSystem files(options.working_directory, options.printers);
+  if (!options.image_file.empty()) {
+    files.ProtectFromWriting(options.image_file);
+  }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.monochrome ? 7 : 3;
-  machine_options.allow_commands = options.allow_commands;
 
   std::optional<Result<int>> result;
   int end_signal = 0;
+  bool screen_left_in_view = false;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     TerminalDisplay display(session);
-    TerminalHost host(session, display);
+    screen_left_in_view = !display.has_alternate_screen();
+    TerminalHost host(session, display, options.commands);
     platform::Machine machine(host, files, machine_options);
     const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
     if (!program) {
@@ -40,6 +44,10 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
     end_signal = ended.signal;
   } catch (const std::exception& failure) {
     result = Error{failure.what()};
+  }
+  if (screen_left_in_view) {
+    // The cursor is left on the display's last row: the shell's prompt starts below it.
+    (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
   if (end_signal != 0) {
     // Ends as the signal would have ended it without the terminal to look after, so that the

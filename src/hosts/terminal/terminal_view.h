@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "hosts/run/run_arguments.h"
 #include "image/result.h"
 #include "platform/file_system.h"
 #include "platform/loader.h"
@@ -14,10 +15,13 @@ namespace docshow::hosts {
 struct ViewOptions {
   // Mode 7 and the monochrome display instead of mode 3 in colour.
   bool monochrome = false;
-  bool allow_commands = true;
+  // What becomes of the document's commands.
+  CommandPolicy commands = CommandPolicy::kAsk;
   platform::PrinterSettings printers;
   // Folder that DOS file names are relative to.
   std::filesystem::path working_directory = ".";
+  // The image's own file, which the program may not write (empty: none).
+  std::filesystem::path image_file;
 };
 
 // Runs the program file `image` (already checked) with `entry` on an emulated PC shown on this

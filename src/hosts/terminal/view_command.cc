@@ -1,5 +1,6 @@
 // docshow view: shows a document image, or a text made into one in memory, on the terminal.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,8 +31,9 @@ int Fail(const std::string& message) {
 
 // A file that begins as a DOS program does is taken as an image; anything else as a text.
 bool LooksLikeImage(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path);
-  return file && file->size() >= 2 && (*file)[0] == 'M' && (*file)[1] == 'Z';
+  std::ifstream file(path, std::ios::binary);
+  char start[2] = {};
+  return file.read(start, 2) && start[0] == 'M' && start[1] == 'Z';
 }
 
 // The image to show: the file itself, or the text made into an image as docshow make would.
@@ -51,8 +53,10 @@ Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text) {
 int RunView(const ViewArguments& args) {
   ViewOptions options;
   options.monochrome = args.mono;
-  options.allow_commands = args.machine.allow_commands();
+  options.commands = args.machine.Commands(CommandPolicy::kAsk);
   options.printers = args.machine.Printers();
+  // T never writes the file being shown, an image or the text it was made from.
+  options.image_file = args.text.text_path;
   Result<int> exit_code = Error{""};
   if (args.watch) {
     exit_code = WatchOnTerminal(
@@ -88,8 +92,15 @@ void AddViewCommand(CLI::App& app) {
   prepare::AddTextOptions(*view, args->text);
   AddMachineOptions(*view, args->machine);
   view->footer(
-      "A file that starts with MZ is shown as a document image; any other as a text. With "
-      "--watch the file is looked at five times a second.");
+      "A file that starts with MZ is shown as a document image; any other as a text. With\n"
+      "--watch the file is looked at five times a second.\n"
+      "A document's command (~/X) runs only with your consent: the command line is shown and only\n"
+      "y or yes runs it (--allow-commands: without asking; --no-commands: refused without "
+      "asking).\n"
+      "A refused command goes as when no command interpreter can be loaded. A signal that ends\n"
+      "docshow while a command runs ends the command's whole process group too.\n"
+      "T writes only beneath the current folder: a symbolic link that leads out of it is refused,\n"
+      "names are cleaned as DOS cleans them, and the file being shown is never written.");
   view->callback([args] { SetExitCode(RunView(*args)); });
 }
 

@@ -132,16 +132,20 @@ std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::stri
 Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
                             const ViewOptions& options, const platform::ProgramEntry& entry) {
   platform::HostFileSystem files(options.working_directory, options.printers);
+  if (!options.image_file.empty()) {
+    files.ProtectFromWriting(options.image_file);
+  }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.monochrome ? 7 : 3;
-  machine_options.allow_commands = options.allow_commands;
 
   std::optional<Result<int>> result;
   int end_signal = 0;
+  bool screen_left_in_view = false;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     TerminalDisplay display(session);
-    TerminalHost host(session, display);
+    screen_left_in_view = !display.has_alternate_screen();
+    TerminalHost host(session, display, options.commands);
     // Where the reader wants to be: kept across a document too short for it, or an error.
     ViewPosition position;
     while (!result) {
@@ -187,6 +191,10 @@ Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& m
     end_signal = ended.signal;
   } catch (const std::exception& failure) {
     result = Error{failure.what()};
+  }
+  if (screen_left_in_view) {
+    // The cursor is left on the display's last row: the shell's prompt starts below it.
+    (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
   if (end_signal != 0) {
     signal(end_signal, SIG_DFL);

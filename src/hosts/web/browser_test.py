@@ -138,6 +138,11 @@ class BrowserTest(unittest.TestCase):
                 self.wait("idle")
                 expected = play(self.image, keys, self.folder)
                 self.assertEqual(self.snapshot(), expected)
+                notice = self.browser.find_element("id", "notice").text
+                if name == "embedded command refused":
+                    # The page says, outside the PC's screen, which command it refused.
+                    self.assertIn("refused", notice)
+                    self.assertIn("echo hi", notice)
 
     def test_the_page_title_is_the_documents(self):
         self.open(self.page)

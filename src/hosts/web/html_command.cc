@@ -42,7 +42,7 @@ int RunHtml(const HtmlArguments& args) {
   const std::string title = info ? info->title : std::string();
   const std::string page = BuildHtmlPage(PageTemplate(), *viewer, *image,
                                          title.empty() ? args.image_path : title, args.mono);
-  const Status written = WriteFileAtomically(
+  const Status written = WriteOutputFile(
       args.output_path, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
   return written ? 0 : Fail(written.error().message);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/pc_display/screen_pixels.h"
+#include "hosts/run/command_text.h"
 #include "hosts/terminal/tick_clock.h"
 #include "hosts/web/web_page.h"
 #include "image/cp437.h"
@@ -109,6 +110,11 @@ void WebHost::Show(const platform::Machine& machine) {
   }
   web_page::Show(characters_on, off, screen.cursor_row, screen.cursor_column, CursorColour(screen),
                  TitleOf(machine));
+}
+
+bool WebHost::ConsentToCommand(platform::Machine&, std::string_view command) {
+  web_page::ShowRefusedCommand(PrintableCommand(command));
+  return false;
 }
 
 }  // namespace docshow::hosts

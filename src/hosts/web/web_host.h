@@ -21,7 +21,9 @@ class WebHost : public platform::Host {
   void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
-  // Never called: the page runs the PC with commands refused, as there is no shell.
+  // A web page has no shell: every command is refused, and the page says which.
+  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
+  // Never called, since no command is consented to.
   void RunShellCommand(platform::Machine&, std::string_view) override {}
 
   int beeps() const { return beeps_; }

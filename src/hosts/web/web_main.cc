@@ -31,6 +31,8 @@ EM_JS(void, OfferDownloadJs, (const char* name, const uint8_t* bytes, int size),
       { Module.docshowPage.offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, ShowFaultJs, (const char* message),
       { Module.docshowPage.showFault(UTF8ToString(message)); });
+EM_JS(void, ShowRefusedCommandJs, (const char* command),
+      { Module.docshowPage.showRefusedCommand(UTF8ToString(command)); });
 
 int TakeKey() { return TakeKeyJs(); }
 void WaitForInput(double timeout_ms, bool keys_in_buffer) {
@@ -45,6 +47,7 @@ void OfferDownload(const std::string& name, std::span<const uint8_t> bytes) {
   OfferDownloadJs(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 void ShowFault(const std::string& message) { ShowFaultJs(message.c_str()); }
+void ShowRefusedCommand(const std::string& command) { ShowRefusedCommandJs(command.c_str()); }
 
 }  // namespace web_page
 
@@ -67,7 +70,8 @@ int Run(std::span<const uint8_t> image, bool monochrome) {
   });
   platform::MachineOptions options;
   options.video_mode = monochrome ? 7 : 3;
-  options.allow_commands = false;  // there is no shell to run them
+  // The host is asked about each command, refuses it (there is no shell) and tells the reader.
+  options.allow_commands = true;
   platform::Machine machine(host, files, options);
   const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
   if (!program) {

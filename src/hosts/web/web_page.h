@@ -30,4 +30,7 @@ void OfferDownload(const std::string& name, std::span<const uint8_t> bytes);
 // The viewer stopped with a fault (`message` says which); the page shows it.
 void ShowFault(const std::string& message);
 
+// The document asked to run `command` (shown as PrintableCommand gives it) and it was refused.
+void ShowRefusedCommand(const std::string& command);
+
 }  // namespace docshow::hosts::web_page

@@ -1,0 +1,258 @@
+// docshow view on a terminal of its own (a pseudo-terminal), driven as a reader drives it: the
+// question before a document's command, the answers, and signals while a command runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace docshow::hosts {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a step may take before the test counts docshow as hung; not a measure of speed.
+constexpr auto kHangGuard = std::chrono::seconds(10);
+
+// docshow run in `folder` with `args` on a new 80x25 pseudo-terminal.
+class Terminal {
+ public:
+  Terminal(const fs::path& folder, const std::vector<std::string>& args) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    tcgetattr(slave_, &settings_before_);
+    std::vector<std::string> argv_strings = {"docshow"};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_strings) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, STDIN_FILENO);
+      dup2(slave_, STDOUT_FILENO);
+      dup2(slave_, STDERR_FILENO);
+      close(master_);
+      close(slave_);
+      if (chdir(folder.c_str()) != 0) {
+        _exit(127);
+      }
+      setenv("TERM", "xterm", 1);
+      execv(DOCSHOW_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+  }
+
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+  // Reads what docshow writes until `text` has appeared; false if it does not come.
+  bool WaitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (output_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Waits for docshow to end, reading what it writes meanwhile; its wait status, or -1.
+  int Wait() {
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return status;
+      }
+      ReadSome(50);
+    }
+    return -1;
+  }
+
+  // Whether the terminal has the settings it had before docshow started.
+  bool SettingsRestored() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now.c_lflag == settings_before_.c_lflag && now.c_iflag == settings_before_.c_iflag &&
+           now.c_oflag == settings_before_.c_oflag;
+  }
+
+ private:
+  bool ReadSome(int timeout_ms) {
+    pollfd fds[] = {{master_, POLLIN, 0}};
+    if (poll(fds, 1, timeout_ms) <= 0) {
+      return false;
+    }
+    char buffer[4096];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count <= 0) {
+      return false;
+    }
+    output_.append(buffer, static_cast<size_t>(count));
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios settings_before_{};
+  std::string output_;
+};
+
+class ViewTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "docshow_view_XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Makes X.EXE of `text` in the test's folder.
+  void MakeImage(const std::string& text) {
+    std::ofstream(dir_ / "x.txt") << text;
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" DOCSHOW_BINARY "' make x.txt -o X.EXE";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  fs::path dir_;
+};
+
+std::string Lines(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    text += "Line " + std::to_string(k) + "\n";
+  }
+  return text;
+}
+
+TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
+  // The command stands on the second page: the view goes to the top after it, where it is not.
+  MakeImage(Lines(30) + "~/X{echo made > made.txt}\n" + Lines(10));
+  const struct {
+    const char* option;  // nullptr: none
+    const char* answer;  // nullptr: not asked
+    bool runs;
+  } cases[] = {
+      {nullptr, "yes\r", true},
+      {nullptr, "no\r", false},
+      {nullptr, "\r", false},
+      {nullptr, "yess\r", false},
+      {"--no-commands", nullptr, false},
+      {"--allow-commands", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.option ? c.option : "") + (c.answer ? c.answer : "");
+    fs::remove(dir_ / "made.txt");
+    std::vector<std::string> args = {"view", "X.EXE"};
+    if (c.option != nullptr) {
+      args.push_back(c.option);
+    }
+    Terminal terminal(dir_, args);
+    ASSERT_TRUE(terminal.WaitFor("Line 22")) << name << terminal.output();
+    terminal.Type("\x1b[6~");  // PgDn
+    if (c.answer != nullptr) {
+      ASSERT_TRUE(terminal.WaitFor("Run it?")) << name << terminal.output();
+      EXPECT_NE(terminal.output().find("    echo made > made.txt\r"), std::string::npos);
+      terminal.Type(c.answer);
+    }
+    if (!c.runs) {
+      EXPECT_TRUE(terminal.WaitFor("docshow: did not run the document's command")) << name;
+    }
+    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name << terminal.output();
+    terminal.Type("x");
+    // The prompt that follows docshow starts on a line of its own.
+    ASSERT_TRUE(terminal.WaitFor("continue.......\r\n")) << name;
+    terminal.Type("\x1b");
+    const int status = terminal.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
+    EXPECT_EQ(fs::exists(dir_ / "made.txt"), c.runs) << name;
+    EXPECT_TRUE(terminal.SettingsRestored()) << name;
+  }
+}
+
+// The processes of process group `group` that are not yet zombies.
+int LiveProcessesIn(pid_t group) {
+  int live = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+      continue;
+    }
+    // pid (comm) state ppid pgrp ...: the name may hold spaces, so read from its ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    pid_t process_group = 0;
+    rest >> state >> parent >> process_group;
+    if (process_group == group && state != 'Z') {
+      ++live;
+    }
+  }
+  return live;
+}
+
+TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
+  MakeImage("Hello\n~/X{echo $$ > group.txt; sleep 60 & sleep 60}\n");
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    fs::remove(dir_ / "group.txt");
+    Terminal terminal(dir_, {"view", "X.EXE", "--allow-commands"});
+    pid_t group = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (group == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream(dir_ / "group.txt") >> group;
+      usleep(10'000);
+    }
+    ASSERT_NE(group, 0) << "the command did not start: " << terminal.output();
+    while (LiveProcessesIn(group) < 3 && std::chrono::steady_clock::now() < deadline) {
+      usleep(10'000);  // the shell and its two sleeps
+    }
+    ASSERT_EQ(kill(terminal.pid(), signal_number), 0);
+    const int status = terminal.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << signal_number << ": " << status;
+    // Gone by the time docshow is: docshow killed them before it ended.
+    EXPECT_EQ(LiveProcessesIn(group), 0) << signal_number;
+    EXPECT_TRUE(terminal.SettingsRestored()) << signal_number;
+  }
+}
+
+}  // namespace
+}  // namespace docshow::hosts
