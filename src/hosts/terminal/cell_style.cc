@@ -35,7 +35,7 @@ CellStyle MonochromeStyle(uint8_t attribute, ColourDepth depth) {
   }
   style.underline = foreground == 1;
   if (intense) {
-    if (depth == ColourDepth::kSixteen) {
+    if (depth >= ColourDepth::kSixteen) {
       style.foreground = kBrightWhite;
     } else {
       style.bold = true;
@@ -45,6 +45,18 @@ CellStyle MonochromeStyle(uint8_t attribute, ColourDepth depth) {
 }
 
 }  // namespace
+
+Rgb PcColour(uint8_t terminal_colour) {
+  // In terminal order: black, red, green, brown, blue, magenta, cyan, light grey, then the bright
+  // ones; the dark ones are two thirds bright, the bright ones add a third.
+  static constexpr std::array<Rgb, 16> kColours = {{
+      {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x00, 0xAA, 0x00}, {0xAA, 0x55, 0x00},
+      {0x00, 0x00, 0xAA}, {0xAA, 0x00, 0xAA}, {0x00, 0xAA, 0xAA}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0xFF, 0x55, 0x55}, {0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x55},
+      {0x55, 0x55, 0xFF}, {0xFF, 0x55, 0xFF}, {0x55, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+  }};
+  return kColours[terminal_colour & 0x0F];
+}
 
 uint8_t TerminalColour(uint8_t pc_colour) {
   static constexpr std::array<uint8_t, 8> kFromPc = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -10,6 +10,7 @@ enum class ColourDepth : uint8_t {
   kNone,     // no colours: bold, underline, blink and reverse only
   kEight,    // eight colours; the bright foregrounds as bold
   kSixteen,  // sixteen colours: the bright foregrounds as colours 8-15
+  kDirect,   // any colour: the sixteen as the PC shows them (brown, not the theme's yellow)
 };
 
 // The PC's display: a colour adapter (modes 2 and 3) or the monochrome one (mode 7).
@@ -29,6 +30,17 @@ struct CellStyle {
   bool hidden = false;
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The colour the PC's colour adapter shows for terminal colour number 0-15 (as CellStyle numbers
+// them): the CGA palette, with colour 3 (PC 6) the adapter's brown, AA5500h.
+Rgb PcColour(uint8_t terminal_colour);
 
 // The terminal number of PC colour 0-15 (the PC counts blue as 1 and red as 4).
 uint8_t TerminalColour(uint8_t pc_colour);
