@@ -35,6 +35,10 @@ class HostFileSystem : public FileSystem {
   // text was written); false when the command could not run or failed.
   bool Close(int handle) override;
 
+  // The printer ports ("LPT1", "LPT2") that the program tried to open while they had no target,
+  // so that the user can be told that what went there went nowhere.
+  const std::vector<std::string>& ports_without_target() const { return ports_without_target_; }
+
   // The host path a DOS file name stands for; nullopt for a device or an invalid name.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
 
@@ -57,6 +61,7 @@ class HostFileSystem : public FileSystem {
   PrinterSettings printers_;
   std::map<int, OpenFile> open_;
   int next_handle_ = 1;
+  std::vector<std::string> ports_without_target_;
 };
 
 // The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).

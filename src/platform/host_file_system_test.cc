@@ -139,6 +139,8 @@ TEST_F(HostFileSystemTest, DeviceNamesAreDevicesNotFiles) {
   EXPECT_FALSE(fs::exists(base_ / "NUL"));
   EXPECT_FALSE(fs::exists(base_ / "Docs" / "NUL.TXT"));
   EXPECT_FALSE(fs::exists(base_ / "LPT2"));
+  EXPECT_EQ(files.ports_without_target(), std::vector<std::string>{"LPT2"})
+      << "named once, however often it was tried";
 }
 
 TEST_F(HostFileSystemTest, APipedPrinterGetsTheTextWhenTheHandleCloses) {

@@ -98,13 +98,26 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
       {"play --help",
        {"IMAGE", "--keys", "--keys-file", "--mode", "--attrs", "--json", "--no-commands", "--lpt1",
         "--lpt2", "wait:N", "dump"}},
-      {"view --help", {"IMAGE", "--mono", "--no-commands", "--lpt1", "--lpt2"}},
+      {"view --help",
+       {"IMAGE", "--mono", "--no-commands", "--lpt1", "--lpt2", "PgDn", "Ctrl-L", "Ctrl-Z",
+        "In a prompt", "Backspace", "DOCSHOW_LPT1"}},
+      {"help", {"Usage: docshow [OPTIONS]", "view", "help"}},
+      {"help view", {"Usage: docshow view [OPTIONS] IMAGE", "Ctrl-L"}},
   };
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, 0) << c.args;
     for (const std::string& word : c.mentions) {
       EXPECT_NE(run.out.find(word), std::string::npos) << c.args << " does not mention " << word;
+    }
+  }
+  // Not a terminal: help is wrapped to COLUMNS, and to 80 columns without it.
+  for (const char* columns : {"", "COLUMNS=60 "}) {
+    const std::string args = std::string("make --help");
+    const Outcome run = Docshow(args, columns);
+    const size_t width = *columns != 0 ? 60 : 80;
+    for (const std::string& line : Lines(run.out)) {
+      EXPECT_LE(line.size(), width) << columns << args << ": " << line;
     }
   }
 }
@@ -118,7 +131,7 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play missing.exe", "cannot read missing.exe: No such file or directory"},
       {"play t.txt", "t.txt: not a DOS program"},
       {"play", "IMAGE is required"},
-      {"play T.EXE --bogus", "--bogus (see docshow play --help)"},
+      {"play T.EXE --bogus", "unknown option '--bogus' (see docshow play --help)"},
       {"bogus T.EXE", "unknown command 'bogus'"},
       {"", "A subcommand is required (see docshow --help)"},
       {"play T.EXE --keys Down --keys-file keys.txt", "--keys excludes --keys-file"},
@@ -127,7 +140,9 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play T.EXE --mode 256", "--mode"},
       {"view missing.exe", "cannot read missing.exe: No such file or directory"},
       {"view t.txt", "t.txt: not a DOS program"},
-      {"view T.EXE --bogus", "--bogus"},
+      {"view T.EXE --bogus", "unknown option '--bogus'"},
+      {"view --bogus", "unknown option '--bogus'"},
+      {"help bogus", "unknown command 'bogus'"},
       {"view T.EXE", "must be a terminal"},  // the tests run without one
   };
   const std::set<std::string> files_before = Files();

@@ -19,6 +19,37 @@ struct ViewArguments {
   MachineArguments machine;
 };
 
+// The keys of the viewer and of its prompts, and what the terminal adds.
+constexpr const char* kViewFooter =
+    "Keys:\n"
+    "  Up, Down      one line          PgUp, PgDn   one screen\n"
+    "  Home, End     the top, the last page\n"
+    "  Left, Right   20 columns sideways\n"
+    "  F1-F10        the next label 1-9, 0\n"
+    "  F             find a string (any case)   C   find it again\n"
+    "  N             go to a line number\n"
+    "  Ctrl-S, U     scroll down, up by itself: Space pauses, Ins faster, Del slower,\n"
+    "                any other key stops\n"
+    "  T             write the text to a file, or to LPT1 or LPT2\n"
+    "  S             switch between BIOS and direct video output\n"
+    "  Esc           quit              Ctrl-C       is C, as on the PC\n"
+    "  Ctrl-L        draw the terminal afresh   Ctrl-Z   suspend (fg resumes)\n"
+    "\n"
+    "In a prompt (Find, line number, file name): Enter takes the entry, Esc abandons it and "
+    "empties the field; a prompt opens on its last entry, with the cursor at the start and "
+    "typing over it. Left and Right move (Right past the end adds a space), Backspace and Del "
+    "delete, Ins switches between typing over and inserting, Home and End erase the whole "
+    "entry. Only ASCII characters are taken.\n"
+    "\n"
+    "The terminal must have 80x24 cells or more: a larger one shows the screen in its middle; "
+    "one of exactly 24 rows shows the title bar's text as the window title instead. The PC's "
+    "exact colours need a terminal with direct colour (COLORTERM=truecolor); else its 16 or 8 "
+    "colours, or none, are used. A terminal whose locale is not UTF-8 gets its own characters, "
+    "line drawing for the box lines and ASCII for the rest.\n"
+    "\n"
+    "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or "
+    "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).";
+
 int Fail(const std::string& message) {
   std::cerr << "docshow view: " << message << "\n";
   return 1;
@@ -48,6 +79,7 @@ void AddViewCommand(CLI::App& app) {
   view->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
   view->add_flag("--mono", args->mono, "Show it on a monochrome display (video mode 7)");
   AddMachineOptions(*view, args->machine);
+  view->footer(kViewFooter);
   view->callback([args] { SetExitCode(RunView(*args)); });
 }
 
