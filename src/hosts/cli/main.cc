@@ -21,8 +21,8 @@ const CLI::App* GivenCommand(const CLI::App* app) {
 // command does not know is named as such, even when CLI11 would first miss a required argument.
 std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
   const CLI::App* command = GivenCommand(app);
-  const std::string help = command == nullptr ? "docshow --help"
-                                              : "docshow " + command->get_name() + " --help";
+  const std::string help =
+      command == nullptr ? "docshow --help" : "docshow " + command->get_name() + " --help";
   std::string message = error.what();
   for (const std::string& extra : (command != nullptr ? command : app)->remaining()) {
     if (extra.size() > 1 && extra.front() == '-') {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace docshow::hosts {
 
 std::string ConsoleTextSince(const platform::Screen& screen, int row, int column,

@@ -72,33 +72,92 @@ char NearestAscii(uint8_t byte) {
 
 char LineDrawingFor(char32_t glyph) {
   switch (glyph) {
-    case U'┌': case U'╒': case U'╓': case U'╔': return 'l';
-    case U'┐': case U'╕': case U'╖': case U'╗': return 'k';
-    case U'└': case U'╘': case U'╙': case U'╚': return 'm';
-    case U'┘': case U'╛': case U'╜': case U'╝': return 'j';
-    case U'├': case U'╞': case U'╟': case U'╠': return 't';
-    case U'┤': case U'╡': case U'╢': case U'╣': return 'u';
-    case U'┬': case U'╤': case U'╥': case U'╦': return 'w';
-    case U'┴': case U'╧': case U'╨': case U'╩': return 'v';
-    case U'┼': case U'╪': case U'╫': case U'╬': return 'n';
-    case U'─': case U'═': return 'q';
-    case U'│': case U'║': return 'x';
-    case U'░': return 'h';
-    case U'▒': case U'▓': return 'a';
-    case U'█': return '0';
-    case U'♦': return '`';
-    case U'°': return 'f';
-    case U'±': return 'g';
-    case U'≤': return 'y';
-    case U'≥': return 'z';
-    case U'π': return '{';
-    case U'£': return '}';
-    case U'·': case U'∙': case U'•': return '~';
-    case U'↑': return '-';
-    case U'↓': return '.';
-    case U'←': return ',';
-    case U'→': return '+';
-    default: return 0;
+    case U'┌':
+    case U'╒':
+    case U'╓':
+    case U'╔':
+      return 'l';
+    case U'┐':
+    case U'╕':
+    case U'╖':
+    case U'╗':
+      return 'k';
+    case U'└':
+    case U'╘':
+    case U'╙':
+    case U'╚':
+      return 'm';
+    case U'┘':
+    case U'╛':
+    case U'╜':
+    case U'╝':
+      return 'j';
+    case U'├':
+    case U'╞':
+    case U'╟':
+    case U'╠':
+      return 't';
+    case U'┤':
+    case U'╡':
+    case U'╢':
+    case U'╣':
+      return 'u';
+    case U'┬':
+    case U'╤':
+    case U'╥':
+    case U'╦':
+      return 'w';
+    case U'┴':
+    case U'╧':
+    case U'╨':
+    case U'╩':
+      return 'v';
+    case U'┼':
+    case U'╪':
+    case U'╫':
+    case U'╬':
+      return 'n';
+    case U'─':
+    case U'═':
+      return 'q';
+    case U'│':
+    case U'║':
+      return 'x';
+    case U'░':
+      return 'h';
+    case U'▒':
+    case U'▓':
+      return 'a';
+    case U'█':
+      return '0';
+    case U'♦':
+      return '`';
+    case U'°':
+      return 'f';
+    case U'±':
+      return 'g';
+    case U'≤':
+      return 'y';
+    case U'≥':
+      return 'z';
+    case U'π':
+      return '{';
+    case U'£':
+      return '}';
+    case U'·':
+    case U'∙':
+    case U'•':
+      return '~';
+    case U'↑':
+      return '-';
+    case U'↓':
+      return '.';
+    case U'←':
+      return ',';
+    case U'→':
+      return '+';
+    default:
+      return 0;
   }
 }
 
@@ -108,7 +167,8 @@ GlyphTable MakeGlyphTable(const GlyphSet& set) {
     const char32_t glyph = image::Cp437ToUnicode(static_cast<uint8_t>(byte));
     EncodedGlyph unused;
     // A wider or unknown character would move every cell after it on its row.
-    const bool usable = (glyph >= 0x20 && glyph < 0x7F) || (glyph > 0x7F && LocaleHas(glyph, unused)) ||
+    const bool usable = (glyph >= 0x20 && glyph < 0x7F) ||
+                        (glyph > 0x7F && LocaleHas(glyph, unused)) ||
                         (!set.utf8 && LineDrawingOf(glyph, set) != 0);
     table[byte] = usable ? glyph : static_cast<char32_t>(NearestAscii(static_cast<uint8_t>(byte)));
   }

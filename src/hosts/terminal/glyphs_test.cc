@@ -24,8 +24,8 @@ class Locale {
 
 struct Case {
   uint8_t byte;
-  char32_t shown;         // what MakeGlyphTable gives
-  std::string sent;       // what EncodeGlyph sends
+  char32_t shown;    // what MakeGlyphTable gives
+  std::string sent;  // what EncodeGlyph sends
   bool line_drawing;
 };
 

@@ -83,7 +83,8 @@ void ScreenWriter::SetPen(const CellStyle& style, std::string& out) {
 }
 
 void ScreenWriter::SetLineDrawing(bool on, std::string& out) {
-  if (line_drawing_ == on || (!on && !line_drawing_.has_value() && caps_.exit_line_drawing.empty())) {
+  if (line_drawing_ == on ||
+      (!on && !line_drawing_.has_value() && caps_.exit_line_drawing.empty())) {
     return;
   }
   out += on ? caps_.enter_line_drawing : caps_.exit_line_drawing;

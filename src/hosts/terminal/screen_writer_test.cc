@@ -71,15 +71,16 @@ void ExpectShows(const TestTerminal& terminal, const Frame& frame, const Viewpor
     for (int column = 0; column < viewport.terminal_columns; ++column) {
       const int r = row - viewport.top + viewport.first_row;
       const int c = column - viewport.left;
-      const bool inside = r >= viewport.first_row && r < Frame::kRows && c >= 0 && c < Frame::kColumns;
+      const bool inside =
+          r >= viewport.first_row && r < Frame::kRows && c >= 0 && c < Frame::kColumns;
       const TestTerminal::Cell want =
           inside ? Expected(frame.at(r, c), set, depth) : TestTerminal::Cell{};
       if (terminal.at(row, column) != want && ++wrong <= 3) {
         ADD_FAILURE() << name << ": cell (" << row << "," << column << ") shows \""
                       << terminal.at(row, column).text << "\" fg "
                       << terminal.at(row, column).foreground << " bg "
-                      << terminal.at(row, column).background << ", want \"" << want.text
-                      << "\" fg " << want.foreground << " bg " << want.background;
+                      << terminal.at(row, column).background << ", want \"" << want.text << "\" fg "
+                      << want.foreground << " bg " << want.background;
       }
     }
   }

@@ -16,34 +16,34 @@ struct TerminalCapabilities {
   int lines = 0;     // the size terminfo gives, for when the terminal does not report one
   int columns = 0;
   int colours = 0;
-  bool direct_colour = false;          // COLORTERM truecolor or 24bit, or terminfo's RGB flag
-  bool back_colour_erase = false;      // bce: erasing fills in the current background colour
-  bool auto_margins = false;           // am: writing the last column wraps
-  bool eat_newline_glitch = false;     // xenl: ...only when the next character comes
-  bool xterm_title = false;            // XT: OSC 2 sets the window title
-  std::string cursor_address;          // cup (row, column)
-  std::string set_foreground;          // setaf (colour)
-  std::string set_background;          // setab (colour)
-  std::string exit_attributes;         // sgr0
-  std::string original_pair;           // op
-  std::string bold, underline, blink, reverse;  // bold, smul, blink, rev
-  std::string enter_line_drawing;      // smacs
-  std::string exit_line_drawing;       // rmacs
-  std::string enable_line_drawing;     // enacs
-  std::string line_drawing_chars;      // acsc
-  std::string clear_screen;            // clear
-  std::string clear_to_line_end;       // el
-  std::string erase_chars;             // ech (count)
-  std::string repeat_char;             // rep (character, count)
-  std::string scroll_region;           // csr (top, bottom)
-  std::string scroll_forward;          // ind
-  std::string scroll_reverse;          // ri
-  std::string enter_screen, exit_screen;   // smcup, rmcup: the alternate screen
-  std::string keypad_on, keypad_off;       // smkx, rmkx
-  std::string cursor_normal;               // cnorm
+  bool direct_colour = false;       // COLORTERM truecolor or 24bit, or terminfo's RGB flag
+  bool back_colour_erase = false;   // bce: erasing fills in the current background colour
+  bool auto_margins = false;        // am: writing the last column wraps
+  bool eat_newline_glitch = false;  // xenl: ...only when the next character comes
+  bool xterm_title = false;         // XT: OSC 2 sets the window title
+  std::string cursor_address;       // cup (row, column)
+  std::string set_foreground;       // setaf (colour)
+  std::string set_background;       // setab (colour)
+  std::string exit_attributes;      // sgr0
+  std::string original_pair;        // op
+  std::string bold, underline, blink, reverse;        // bold, smul, blink, rev
+  std::string enter_line_drawing;                     // smacs
+  std::string exit_line_drawing;                      // rmacs
+  std::string enable_line_drawing;                    // enacs
+  std::string line_drawing_chars;                     // acsc
+  std::string clear_screen;                           // clear
+  std::string clear_to_line_end;                      // el
+  std::string erase_chars;                            // ech (count)
+  std::string repeat_char;                            // rep (character, count)
+  std::string scroll_region;                          // csr (top, bottom)
+  std::string scroll_forward;                         // ind
+  std::string scroll_reverse;                         // ri
+  std::string enter_screen, exit_screen;              // smcup, rmcup: the alternate screen
+  std::string keypad_on, keypad_off;                  // smkx, rmkx
+  std::string cursor_normal;                          // cnorm
   std::string exit_auto_margins, enter_auto_margins;  // rmam, smam
-  std::string to_title, from_title;        // tsl, fsl: the window title (or status line)
-  std::string bell;                        // bel
+  std::string to_title, from_title;                   // tsl, fsl: the window title (or status line)
+  std::string bell;                                   // bel
 
   // The colours cells can have on this terminal.
   ColourDepth depth() const;

@@ -98,9 +98,9 @@ class TerminalDisplay {
   int columns_ = Frame::kColumns;
   // The emulated screen at the last Show, so that an unchanged one costs a comparison only.
   std::optional<platform::Screen> last_screen_;
-  bool drawn_ = false;          // the terminal shows last_screen_
-  bool message_shown_ = false;  // the terminal shows the message for its size
-  bool title_saved_ = false;    // the terminal's own title is saved, ours shown
+  bool drawn_ = false;                // the terminal shows last_screen_
+  bool message_shown_ = false;        // the terminal shows the message for its size
+  bool title_saved_ = false;          // the terminal's own title is saved, ours shown
   std::optional<std::string> title_;  // the title last sent
 };
 

@@ -58,9 +58,9 @@ void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::Keyboard
     if (command_output_) {
       // The program has had its say after the command ("press a key" and the like): show it
       // below the command's output and take the screen back with the key.
-      WriteAll(session_.output_fd(), ConsoleTextSince(machine.screen(), console_row_,
-                                                      console_column_, display_.glyphs(),
-                                                      display_.glyph_set()));
+      WriteAll(session_.output_fd(),
+               ConsoleTextSince(machine.screen(), console_row_, console_column_, display_.glyphs(),
+                                display_.glyph_set()));
       display_.ReadKeysOnly();
       while (machine.keyboard().Empty()) {
         WaitForKeys(machine, std::nullopt);

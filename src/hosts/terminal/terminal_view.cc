@@ -21,9 +21,8 @@ namespace {
 void TellOfPortsWithoutTarget(const platform::HostFileSystem& files) {
   for (const std::string& port : files.ports_without_target()) {
     std::cerr << "docshow: what was written to " << port
-              << " went nowhere: it has no printer here. Set DOCSHOW_" << port
-              << " or give --" << (port == "LPT1" ? "lpt1" : "lpt2")
-              << " TARGET (a file, a device or |COMMAND).\n";
+              << " went nowhere: it has no printer here. Set DOCSHOW_" << port << " or give --"
+              << (port == "LPT1" ? "lpt1" : "lpt2") << " TARGET (a file, a device or |COMMAND).\n";
   }
 }
 
