@@ -31,9 +31,12 @@ Screen ViewerScreen(int top_line) {
   Screen screen = BlankScreen(0x1F);
   Put(screen, 0, 0, std::string(30, ' ') + "A short document", 0x70);
   for (int row = 1; row <= 23; ++row) {
-    Put(screen, row, 2, "Line " + std::to_string(top_line + row), 0x1F);
+    const int line = top_line + row;
+    Put(screen, row, 2, "Line " + std::to_string(line), 0x1F);
+    if (line % 7 == 0) {
+      Put(screen, row, 10, "\xC4\xC4\xC4\xC4\xC4\xC4\xB3 brown", 0x16);
+    }
   }
-  Put(screen, 5, 10, "\xC4\xC4\xB3 brown", 0x16);
   Put(screen, 24, 0, std::string(63, ' ') + "Row=0001 Col=001 ", 0x70);
   screen.cursor_row = 24;
   screen.cursor_column = 79;
@@ -63,6 +66,15 @@ TestTerminal::Cell Expected(const TerminalCell& cell, const GlyphSet& set, Colou
   return out;
 }
 
+// What a cell looks like: a blank shows its background only.
+TestTerminal::Cell Look(TestTerminal::Cell cell) {
+  if (cell.text == " " && !cell.reverse && !cell.underline) {
+    cell.foreground = -1;
+    cell.bold = cell.blink = false;
+  }
+  return cell;
+}
+
 // Every cell of the terminal: the frame inside the viewport, default blanks around it.
 void ExpectShows(const TestTerminal& terminal, const Frame& frame, const Viewport& viewport,
                  const GlyphSet& set, ColourDepth depth, const std::string& name) {
@@ -75,7 +87,7 @@ void ExpectShows(const TestTerminal& terminal, const Frame& frame, const Viewpor
           r >= viewport.first_row && r < Frame::kRows && c >= 0 && c < Frame::kColumns;
       const TestTerminal::Cell want =
           inside ? Expected(frame.at(r, c), set, depth) : TestTerminal::Cell{};
-      if (terminal.at(row, column) != want && ++wrong <= 3) {
+      if (Look(terminal.at(row, column)) != Look(want) && ++wrong <= 3) {
         ADD_FAILURE() << name << ": cell (" << row << "," << column << ") shows \""
                       << terminal.at(row, column).text << "\" fg "
                       << terminal.at(row, column).foreground << " bg "
@@ -92,6 +104,7 @@ struct TerminalSetup {
   int rows, columns;
   ColourDepth depth;
   bool utf8;
+  bool bce = false;
 };
 
 TEST(ScreenWriterTest, LeavesTheTerminalShowingEveryFrame) {
@@ -103,9 +116,12 @@ TEST(ScreenWriterTest, LeavesTheTerminalShowingEveryFrame) {
       {"8 colours", 25, 80, ColourDepth::kEight, true},
       {"no colours", 25, 80, ColourDepth::kNone, true},
       {"not UTF-8: line drawing", 25, 80, ColourDepth::kSixteen, false},
+      {"bce, ech, rep", 25, 80, ColourDepth::kSixteen, true, true},
+      {"bce, centred", 30, 100, ColourDepth::kSixteen, true, true},
+      {"bce, 80x24", 24, 80, ColourDepth::kDirect, false, true},
   };
   for (const TerminalSetup& setup : setups) {
-    TerminalCapabilities caps = testing::XtermCapabilities();
+    TerminalCapabilities caps = testing::XtermCapabilities(setup.bce);
     caps.direct_colour = setup.depth == ColourDepth::kDirect;
     caps.colours = setup.depth == ColourDepth::kEight ? 8 : 256;
     if (setup.depth == ColourDepth::kNone) {
@@ -124,10 +140,11 @@ TEST(ScreenWriterTest, LeavesTheTerminalShowingEveryFrame) {
     viewport.first_row = setup.rows == 24 ? 1 : 0;
 
     ScreenWriter writer(caps, set);
-    TestTerminal terminal(setup.rows, setup.columns);
+    TestTerminal terminal(setup.rows, setup.columns, setup.bce);
     terminal.utf8_ = setup.utf8;
-    // The first screen, a page further, one line further, a prompt on the status line.
-    std::vector<Screen> screens = {ViewerScreen(0), ViewerScreen(23), ViewerScreen(24)};
+    // The first screen, a page further, one line further and back, a prompt on the status line.
+    std::vector<Screen> screens = {ViewerScreen(0), ViewerScreen(23), ViewerScreen(24),
+                                   ViewerScreen(23)};
     Screen prompt = screens.back();
     Put(prompt, 24, 0, "Find: needle", 0x70);
     Put(prompt, 24, 12, std::string(51, ' '), 0x71);
@@ -174,7 +191,43 @@ TEST(ScreenWriterTest, SendsOnlyTheChangedCells) {
   EXPECT_EQ(bytes, "") << "nothing changed";
   Put(screen, 24, 70, "2", 0x70);
   writer.Draw(BuildFrame(screen, glyphs, palette), Viewport{}, 24, 79, bytes);
-  EXPECT_EQ(bytes, "\x1b[25;71H2\x1b[25;80H") << "the pen is still the status line's";
+  EXPECT_EQ(bytes, "\x1b[25;71H2\x1b[8C") << "the pen is still the status line's";
+}
+
+}  // namespace
+}  // namespace docshow::hosts
+
+namespace docshow::hosts {
+namespace {
+
+// The bytes of going from `from` to `to` (after `from` was drawn in full).
+std::string BytesOfChange(const TerminalCapabilities& caps, const Screen& from, const Screen& to) {
+  const GlyphSet set{true, ""};
+  const GlyphTable glyphs = MakeGlyphTable(set);
+  const Palette palette = MakePalette(caps.depth());
+  ScreenWriter writer(caps, set);
+  std::string bytes;
+  writer.Draw(BuildFrame(from, glyphs, palette), Viewport{}, 24, 79, bytes);
+  bytes.clear();
+  writer.Draw(BuildFrame(to, glyphs, palette), Viewport{}, 24, 79, bytes);
+  return bytes;
+}
+
+TEST(ScreenWriterTest, MovesTheTextByOneLineWithATerminalScroll) {
+  Screen before = ViewerScreen(0);
+  Screen after = ViewerScreen(1);
+  Put(after, 24, 63, "Row=0002", 0x70);
+  // The region of the text rows, a line feed at its bottom, the new row, the Row digit.
+  const std::string down = "\x1b[2;24r\x1b[24;1H\n";
+  const std::string no_bce = BytesOfChange(testing::XtermCapabilities(false), before, after);
+  EXPECT_EQ(no_bce.rfind(down, 0), 0u) << no_bce;
+  // The scroll (16 bytes), the pen and 80 cells of the new row (90), the digit with its move and
+  // pen (19), the cursor back (4).
+  EXPECT_LE(no_bce.size(), 130u) << no_bce;
+  const std::string bce = BytesOfChange(testing::XtermCapabilities(true), before, after);
+  EXPECT_LE(bce.size(), 60u) << "the new row's blanks are erased: " << bce;
+  const std::string up = BytesOfChange(testing::XtermCapabilities(false), after, before);
+  EXPECT_NE(up.find("\x1b[2;24r\x1b[2;1H\x1bM"), std::string::npos) << up;
 }
 
 }  // namespace

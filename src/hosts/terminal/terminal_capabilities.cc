@@ -137,6 +137,9 @@ Result<TerminalCapabilities> LoadTerminalCapabilities(int fd) {
   caps.to_title = String("tsl");
   caps.from_title = String("fsl");
   caps.bell = String("bel");
+  caps.carriage_return = String("cr");
+  caps.cursor_down = String("cud1");
+  caps.cursor_right = String("cuf");
   return caps;
 }
 

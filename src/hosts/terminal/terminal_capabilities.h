@@ -44,6 +44,9 @@ struct TerminalCapabilities {
   std::string exit_auto_margins, enter_auto_margins;  // rmam, smam
   std::string to_title, from_title;                   // tsl, fsl: the window title (or status line)
   std::string bell;                                   // bel
+  std::string carriage_return;                        // cr
+  std::string cursor_down;                            // cud1
+  std::string cursor_right;                           // cuf (count)
 
   // The colours cells can have on this terminal.
   ColourDepth depth() const;

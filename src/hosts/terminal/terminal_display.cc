@@ -116,8 +116,10 @@ void TerminalDisplay::TakeScreen() {
 }
 
 std::string TerminalDisplay::LeaveBytes() const {
+  // The whole screen as the scroll region again, whatever the writer left set.
   std::string bytes = caps_.exit_line_drawing + caps_.exit_attributes + caps_.original_pair +
-                      caps_.cursor_normal + caps_.keypad_off + caps_.exit_screen;
+                      Expand(caps_.scroll_region, 0, std::max(rows_, 1) - 1) + caps_.cursor_normal +
+                      caps_.keypad_off + caps_.exit_screen;
   if (title_saved_) {
     bytes += kRestoreTitle;
   }

@@ -42,6 +42,9 @@ inline TerminalCapabilities XtermCapabilities(bool bce = false) {
     caps.repeat_char = "%p1%c\x1b[%p2%{1}%-%db";
   }
   caps.bell = "\a";
+  caps.carriage_return = "\r";
+  caps.cursor_down = "\n";
+  caps.cursor_right = "\x1b[%p1%dC";
   return caps;
 }
 
@@ -165,6 +168,9 @@ class TestTerminal {
         for (int c = column_; c < columns_; ++c) {
           cells_[row_ * columns_ + c] = Blank();
         }
+        return;
+      case 'C':
+        column_ = std::min(column_ + first, columns_ - 1);
         return;
       case 'X':
         for (int c = column_; c < std::min(columns_, column_ + first); ++c) {
