@@ -64,8 +64,15 @@ class HostFileSystem : public FileSystem {
   std::vector<std::string> ports_without_target_;
 };
 
+// The host's printer, through its print command. A port with this target is not there when no lp
+// command is on PATH; that is looked up only when the port is opened, not at start-up.
+inline constexpr std::string_view kHostPrinter = "|lp";
+
+// Whether an lp command is on PATH.
+bool HostPrinterAvailable();
+
 // The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).
-// Unset, each is "|lp" (the host's printer) when an lp command is on PATH, and not there otherwise.
+// Unset, each is kHostPrinter.
 PrinterSettings PrinterSettingsFromEnvironment();
 
 }  // namespace docshow::platform

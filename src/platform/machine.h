@@ -48,7 +48,12 @@ class Memory {
   std::span<const uint8_t, 0x10000> Segment(uint16_t segment) const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* bytes) const;
+  };
+  // From calloc: the pages come zeroed from the system and take memory only once written, so a
+  // program that uses 64 KB costs 64 KB, not the whole megabyte.
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 // The BIOS keyboard buffer in the BIOS data area: room for 15 keys.

@@ -23,8 +23,9 @@ constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
 // LANG), since the terminals that docshow runs in take UTF-8 nearly always. A locale the user
 // chose is kept, whatever its character set. Returns whether it is UTF-8.
 bool TakeLocale() {
-  std::setlocale(LC_ALL, "");
-  const std::string_view ctype = std::setlocale(LC_CTYPE, nullptr);
+  // The character set is all the display takes from the locale; loading the other categories
+  // would cost start-up time for nothing.
+  const std::string_view ctype = std::setlocale(LC_CTYPE, "");
   if (ctype == "C" || ctype == "POSIX") {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }

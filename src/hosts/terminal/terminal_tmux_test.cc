@@ -151,20 +151,19 @@ TEST_F(TmuxTest, ThePaneShowsTheEmulatedScreenCellForCell) {
     // docshow starts once the recording runs, so that it takes every byte.
     const std::string go = (dir_ / (target + ".go")).string();
     Tmux("new-session -d -s " + target + " -x 80 -y 25 \"while [ ! -e '" + go +
-         "' ]; do sleep 0.05; done; TERM=tmux-256color LANG=C.UTF-8 exec '" + docshow +
-         "' view '" + (dir_ / "LONG.EXE").string() + "'\"");
+         "' ]; do sleep 0.05; done; TERM=tmux-256color LANG=C.UTF-8 exec '" + docshow + "' view '" +
+         (dir_ / "LONG.EXE").string() + "'\"");
     Tmux("pipe-pane -o -t " + target + " 'cat > " + recording + "'");
     std::ofstream{go};
-    const std::string snapshot =
-        Shell("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() + "' --attrs --keys '" +
-            c.play_keys + "'");
+    const std::string snapshot = Shell("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() +
+                                       "' --attrs --keys '" + c.play_keys + "'");
     const std::vector<std::string> rows = Lines(snapshot);
     ASSERT_EQ(rows.size(), 51u) << c.name;
     const std::string status = Trimmed(rows[25]);
     // Keys one at a time, each after the last has been shown, as a reader types them.
-    ASSERT_TRUE(WaitForStatus(target, Trimmed(Lines(Shell("'" + docshow + "' play '" +
-                                                        (dir_ / "LONG.EXE").string() +
-                                                        "'"))[25])))
+    ASSERT_TRUE(WaitForStatus(
+        target,
+        Trimmed(Lines(Shell("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() + "'"))[25])))
         << c.name << ": the first screen";
     std::istringstream keys(c.tmux_keys);
     for (std::string key; keys >> key;) {
