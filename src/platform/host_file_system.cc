@@ -323,7 +323,11 @@ std::optional<int> HostFileSystem::OpenDevice(const std::string& device) {
     return std::nullopt;
   }
   const std::string& target = device == "LPT1" ? printers_.lpt1 : printers_.lpt2;
-  if (target.empty()) {
+  if (target.empty() || (target == kHostPrinter && !HostPrinterAvailable())) {
+    if (std::find(ports_without_target_.begin(), ports_without_target_.end(), device) ==
+        ports_without_target_.end()) {
+      ports_without_target_.push_back(device);
+    }
     return std::nullopt;
   }
   if (target.front() == '|') {

@@ -46,6 +46,10 @@ class HostFileSystem : public FileSystem {
   // text was written); false when the command could not run or failed.
   bool Close(int handle) override;
 
+  // The printer ports ("LPT1", "LPT2") that the program tried to open while they had no target,
+  // so that the user can be told that what went there went nowhere.
+  const std::vector<std::string>& ports_without_target() const { return ports_without_target_; }
+
   // The host path a DOS file name stands for; nullopt for a device or an invalid name.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
 
@@ -78,10 +82,18 @@ class HostFileSystem : public FileSystem {
   std::vector<FileIdentity> protected_files_;
   std::map<int, OpenFile> open_;
   int next_handle_ = 1;
+  std::vector<std::string> ports_without_target_;
 };
 
+// The host's printer, through its print command. A port with this target is not there when no lp
+// command is on PATH; that is looked up only when the port is opened, not at start-up.
+inline constexpr std::string_view kHostPrinter = "|lp";
+
+// Whether an lp command is on PATH.
+bool HostPrinterAvailable();
+
 // The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).
-// Unset, each is "|lp" (the host's printer) when an lp command is on PATH, and not there otherwise.
+// Unset, each is kHostPrinter.
 PrinterSettings PrinterSettingsFromEnvironment();
 
 }  // namespace docshow::platform

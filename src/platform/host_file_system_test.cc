@@ -208,6 +208,8 @@ TEST_F(HostFileSystemTest, DeviceNamesAreDevicesNotFiles) {
   EXPECT_FALSE(fs::exists(base_ / "NUL"));
   EXPECT_FALSE(fs::exists(base_ / "Docs" / "NUL.TXT"));
   EXPECT_FALSE(fs::exists(base_ / "LPT2"));
+  EXPECT_EQ(files.ports_without_target(), std::vector<std::string>{"LPT2"})
+      << "named once, however often it was tried";
 }
 
 TEST_F(HostFileSystemTest, APipedPrinterGetsTheTextWhenTheHandleCloses) {
@@ -257,12 +259,15 @@ TEST_F(HostFileSystemTest, PrinterSettingsComeFromTheEnvironment) {
   }
   ScopedEnv lpt1("DOCSHOW_LPT1", nullptr);
   ScopedEnv lpt2("DOCSHOW_LPT2", nullptr);
-  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "") << "no lp on PATH";
-  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt2, "");
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, kHostPrinter);
+  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt2, kHostPrinter);
+  // The host's printer is looked for when a port is opened.
+  HostFileSystem files(base_, PrinterSettingsFromEnvironment());
+  EXPECT_FALSE(files.Create("LPT1")) << "no lp on PATH";
+  EXPECT_EQ(files.ports_without_target(), std::vector<std::string>{"LPT1"});
   WriteFile(bin / "lp", "#!/bin/sh\n");
   fs::permissions(bin / "lp", fs::perms::owner_all);
-  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "|lp");
-  EXPECT_EQ(PrinterSettingsFromEnvironment().lpt2, "|lp");
+  EXPECT_TRUE(files.Create("LPT2")) << "lp found";
   {
     ScopedEnv empty("DOCSHOW_LPT1", "");
     EXPECT_EQ(PrinterSettingsFromEnvironment().lpt1, "") << "set but empty: no port";

@@ -1,8 +1,17 @@
 #include "platform/memory.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace docshow::platform {
 
-Memory::Memory() : bytes_(kSize, 0) {}
+Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+  if (!bytes_) {
+    throw std::bad_alloc();
+  }
+}
+
+void Memory::Free::operator()(uint8_t* bytes) const { std::free(bytes); }
 
 uint8_t Memory::Read8(uint16_t segment, uint16_t offset) const {
   return bytes_[Linear(segment, offset)];
@@ -24,11 +33,11 @@ void Memory::Write16(uint16_t segment, uint16_t offset, uint16_t value) {
 
 // The highest segment, FFFFh, still ends inside kSize, so every segment is a whole 64 KB.
 std::span<uint8_t, 0x10000> Memory::Segment(uint16_t segment) {
-  return std::span<uint8_t, 0x10000>(bytes_.data() + Linear(segment, 0), 0x10000);
+  return std::span<uint8_t, 0x10000>(bytes_.get() + Linear(segment, 0), 0x10000);
 }
 
 std::span<const uint8_t, 0x10000> Memory::Segment(uint16_t segment) const {
-  return std::span<const uint8_t, 0x10000>(bytes_.data() + Linear(segment, 0), 0x10000);
+  return std::span<const uint8_t, 0x10000>(bytes_.get() + Linear(segment, 0), 0x10000);
 }
 
 }  // namespace docshow::platform

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace docshow::platform {
 
@@ -25,7 +25,12 @@ class Memory {
   std::span<const uint8_t, 0x10000> Segment(uint16_t segment) const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* bytes) const;
+  };
+  // From calloc: the pages come zeroed from the system and take memory only once written, so a
+  // program that uses 64 KB costs 64 KB, not the whole megabyte.
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace docshow::platform

@@ -37,10 +37,12 @@ bool CommandOnPath(std::string_view command) {
 
 }  // namespace
 
+bool HostPrinterAvailable() { return CommandOnPath("lp"); }
+
 PrinterSettings PrinterSettingsFromEnvironment() {
   // Unless a variable says otherwise, both ports print on the host's printer through its print
   // command; without one they are not there, and opening them fails as for a missing printer.
-  const std::string host_printer = CommandOnPath("lp") ? "|lp" : "";
+  const std::string host_printer(kHostPrinter);
   PrinterSettings settings;
   const char* lpt1 = std::getenv("DOCSHOW_LPT1");
   const char* lpt2 = std::getenv("DOCSHOW_LPT2");

@@ -49,10 +49,12 @@ class CommandTest : public ::testing::Test {
     return names;
   }
 
-  // Runs docshow in the test's folder with `args` (a shell word list), standard input empty.
-  Outcome Docshow(const std::string& args) const {
-    const std::string command = "cd '" + dir_.string() + "' && '" DOCSHOW_BINARY "' " + args +
-                                " </dev/null >'" + Path(".out") + "' 2>'" + Path(".err") + "'";
+  // Runs docshow in the test's folder with `args` (a shell word list), standard input empty,
+  // with `environment` (NAME=value words, each followed by a space) added to docshow's.
+  Outcome Docshow(const std::string& args, const std::string& environment = "") const {
+    const std::string command = "cd '" + dir_.string() + "' && " + environment +
+                                "'" DOCSHOW_BINARY "' " + args + " </dev/null >'" + Path(".out") +
+                                "' 2>'" + Path(".err") + "'";
     const int status = std::system(command.c_str());
     Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".out"), Read(".err")};
     std::filesystem::remove(Path(".out"));

@@ -1,10 +1,13 @@
 // The docshow command: prepares document images and shows them.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/cli/help_format.h"
 #include "hosts/lint/make_warnings.h"
 
 namespace {
@@ -12,36 +15,64 @@ namespace {
 // A wrong command line exits with 2, as POSIX tools do; every other failure with 1.
 constexpr int kUsageError = 2;
 
+// The subcommand that was given, the innermost one; nullptr for none.
+const CLI::App* GivenCommand(const CLI::App* app) {
+  const std::vector<CLI::App*> given = app->get_subcommands();
+  return given.empty() ? nullptr : given.front();
+}
+
+// One line for a wrong command line, in the form every command's own errors take. An option the
+// command does not know is named as such, even when CLI11 would first miss a required argument.
+std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
+  const CLI::App* command = GivenCommand(app);
+  const std::string help =
+      command == nullptr ? "docshow --help" : "docshow " + command->get_name() + " --help";
+  std::string message = error.what();
+  for (const std::string& extra : (command != nullptr ? command : app)->remaining()) {
+    if (extra.size() > 1 && extra.front() == '-') {
+      message = "unknown option '" + extra + "'";
+      break;
+    }
+  }
+  return "docshow: " + message + " (see " + help + ")\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Named as the user calls it, not by the path the program happens to lie at.
   CLI::App app{"docshow: self-displaying documents for the PC text screen", "docshow"};
+  app.formatter(std::make_shared<docshow::hosts::WrappingFormatter>(docshow::hosts::HelpWidth()));
   app.require_subcommand(1);
   app.set_version_flag("--version", docshow::hosts::kVersion);
-  // A wrong command line gets one line, in the form every command's own errors take.
-  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    // Point at the help of the command that was given, if one was.
-    const std::vector<CLI::App*> given = failed->get_subcommands();
-    const std::string help =
-        given.empty() ? "docshow --help" : "docshow " + given.front()->get_name() + " --help";
-    return std::string("docshow: ") + e.what() + " (see " + help + ")\n";
-  });
+  app.failure_message(WrongCommandLine);
   docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings);
   docshow::hosts::AddLintCommand(app);
   docshow::hosts::AddViewCommand(app);
   docshow::hosts::AddPlayCommand(app);
   docshow::hosts::AddShotCommand(app);
   docshow::hosts::AddHtmlCommand(app);
+  // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
+  app.add_subcommand("help", "Show this help, or a command's: docshow help COMMAND")
+      ->allow_extras();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "help") {
+    args.erase(args.begin());
+    args.resize(std::min<size_t>(args.size(), 1));
+    args.push_back("--help");
+  }
   // CLI11 would only say that a command is required; name the word it did not know.
-  if (argc > 1 && argv[1][0] != '-' &&
-      app.get_subcommands([&](CLI::App* command) { return command->get_name() == argv[1]; })
+  if (!args.empty() && args.front()[0] != '-' &&
+      app.get_subcommands([&](CLI::App* command) { return command->get_name() == args.front(); })
           .empty()) {
-    std::fprintf(stderr, "docshow: unknown command '%s' (see docshow --help)\n", argv[1]);
+    std::fprintf(stderr, "docshow: unknown command '%s' (see docshow --help)\n",
+                 args.front().c_str());
     return kUsageError;
   }
   try {
-    app.parse(argc, argv);
+    // CLI11 takes the arguments last first.
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     // --help and --version end here too, with 0.
     return app.exit(e) == 0 ? 0 : kUsageError;

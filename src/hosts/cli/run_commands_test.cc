@@ -103,13 +103,25 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
         "--allow-commands", "--lpt1", "--lpt2", "wait:N", "dump"}},
       {"view --help",
        {"IMAGE|TEXT", "--watch", "--mono", "--no-commands", "--allow-commands", "--lpt1", "--lpt2",
-        "--title", "--tab-width"}},
+        "--title", "--tab-width", "PgDn", "Ctrl-L", "Ctrl-Z", "In a prompt", "Backspace",
+        "DOCSHOW_LPT1"}},
+      {"help", {"Usage: docshow [OPTIONS]", "view", "help"}},
+      {"help view", {"Usage: docshow view [OPTIONS] FILE", "IMAGE|TEXT", "Ctrl-L"}},
   };
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, 0) << c.args;
     for (const std::string& word : c.mentions) {
       EXPECT_NE(run.out.find(word), std::string::npos) << c.args << " does not mention " << word;
+    }
+  }
+  // Not a terminal: help is wrapped to COLUMNS, and to 80 columns without it.
+  for (const char* columns : {"", "COLUMNS=60 "}) {
+    const std::string args = std::string("make --help");
+    const Outcome run = Docshow(args, columns);
+    const size_t width = *columns != 0 ? 60 : 80;
+    for (const std::string& line : Lines(run.out)) {
+      EXPECT_LE(line.size(), width) << columns << args << ": " << line;
     }
   }
 }
@@ -127,7 +139,7 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play missing.exe", 1, "cannot read missing.exe: No such file or directory"},
       {"play t.txt", 1, "t.txt: not a DOS program"},
       {"play", 2, "IMAGE is required"},
-      {"play T.EXE --bogus", 2, "--bogus (see docshow play --help)"},
+      {"play T.EXE --bogus", 2, "unknown option '--bogus' (see docshow play --help)"},
       {"bogus T.EXE", 2, "unknown command 'bogus'"},
       {"", 2, "A subcommand is required (see docshow --help)"},
       {"play T.EXE --keys Down --keys-file keys.txt", 2, "--keys excludes --keys-file"},
@@ -138,7 +150,9 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"view broken.exe", 1, "broken.exe: truncated"},
       {"view euro.txt", 1, "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
       {"view t.txt", 1, "must be a terminal"},
-      {"view T.EXE --bogus", 2, "--bogus"},
+      {"view T.EXE --bogus", 2, "unknown option '--bogus'"},
+      {"view --bogus", 2, "unknown option '--bogus'"},
+      {"help bogus", 2, "unknown command 'bogus'"},
       {"view T.EXE", 1, "must be a terminal"},  // the tests run without one
       {"view T.EXE --allow-commands --no-commands", 2, "--allow-commands excludes --no-commands"},
   };

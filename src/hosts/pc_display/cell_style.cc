@@ -35,7 +35,7 @@ CellStyle MonochromeStyle(uint8_t attribute, ColourDepth depth) {
   }
   style.underline = foreground == 1;
   if (intense) {
-    if (depth == ColourDepth::kSixteen) {
+    if (depth >= ColourDepth::kSixteen) {
       style.foreground = kBrightWhite;
     } else {
       style.bold = true;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "hosts/pc_display/palette.h"
+
 namespace docshow::hosts {
 
 // What the terminal can show.
@@ -10,6 +12,7 @@ enum class ColourDepth : uint8_t {
   kNone,     // no colours: bold, underline, blink and reverse only
   kEight,    // eight colours; the bright foregrounds as bold
   kSixteen,  // sixteen colours: the bright foregrounds as colours 8-15
+  kDirect,   // any colour: the sixteen as the PC shows them (brown, not the theme's yellow)
 };
 
 // The PC's display: a colour adapter (modes 2 and 3) or the monochrome one (mode 7).
@@ -30,7 +33,9 @@ struct CellStyle {
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-// The terminal number of PC colour 0-15 (the PC counts blue as 1 and red as 4).
+// The terminal number of PC colour 0-15 (the PC counts blue as 1 and red as 4). The exchange of
+// blue and red is its own inverse: it also gives the PC number of a terminal colour, whose look
+// is then PcColour(TerminalColour(terminal_colour)) (palette.h).
 uint8_t TerminalColour(uint8_t pc_colour);
 
 // The style of `attribute`. On the colour display bits 0-3 are the foreground, 4-6 the background

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "image/cp437.h"
-
 namespace docshow::hosts {
 
 std::string ConsoleTextSince(const platform::Screen& screen, int row, int column,
-                             const GlyphTable& glyphs) {
+                             const GlyphTable& glyphs, const GlyphSet& set) {
   using platform::Screen;
   const int end_row = screen.cursor_row;
   const int end_column = screen.cursor_column;
@@ -28,9 +26,11 @@ std::string ConsoleTextSince(const platform::Screen& screen, int row, int column
         --last;
       }
     }
+    std::string bytes;
     for (int c = first; c < std::min(last, Screen::kColumns); ++c) {
-      image::AppendUtf8(glyphs[screen.at(r, c).character], text);
+      bytes += static_cast<char>(screen.at(r, c).character);
     }
+    text += EncodeText(bytes, glyphs, set);
   }
   return text;
 }

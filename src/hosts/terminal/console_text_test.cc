@@ -25,7 +25,8 @@ Screen WithText(std::initializer_list<std::pair<int, std::string>> rows, int cur
 }
 
 TEST(ConsoleTextTest, GivesWhatWasWrittenSinceAPosition) {
-  const GlyphTable glyphs = MakeGlyphTable(false);
+  const GlyphSet ascii{false, ""};
+  const GlyphTable glyphs = MakeGlyphTable(ascii);
   struct Case {
     const char* name;
     Screen screen;
@@ -42,7 +43,7 @@ TEST(ConsoleTextTest, GivesWhatWasWrittenSinceAPosition) {
       {"a cursor above the start", WithText({}, 0, 0), 5, 0, ""},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(ConsoleTextSince(test.screen, test.row, test.column, glyphs), test.expected)
+    EXPECT_EQ(ConsoleTextSince(test.screen, test.row, test.column, glyphs, ascii), test.expected)
         << test.name;
   }
 }

@@ -1,22 +1,6 @@
 #include "hosts/terminal/frame.h"
 
-#include <cwchar>
-
-#include "image/cp437.h"
-
 namespace docshow::hosts {
-
-GlyphTable MakeGlyphTable(bool unicode) {
-  GlyphTable table{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t glyph = image::Cp437ToUnicode(static_cast<uint8_t>(byte));
-    const bool ascii = glyph >= 0x20 && glyph < 0x7F;
-    const bool usable =
-        ascii || (unicode && glyph > 0x7F && ::wcwidth(static_cast<wchar_t>(glyph)) == 1);
-    table[byte] = usable ? glyph : U'?';
-  }
-  return table;
-}
 
 Palette MakePalette(ColourDepth depth) {
   Palette palette;

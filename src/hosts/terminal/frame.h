@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "hosts/pc_display/cell_style.h"
+#include "hosts/terminal/glyphs.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
 
-// One terminal cell: the glyph (a character of width one) and its style.
+// One terminal cell: the glyph (a character of width one, from a GlyphTable) and its style.
 struct TerminalCell {
   char32_t glyph = U' ';
   CellStyle style;
@@ -24,14 +25,6 @@ struct Frame {
   const TerminalCell& at(int row, int column) const { return cells[row * kColumns + column]; }
   friend bool operator==(const Frame&, const Frame&) = default;
 };
-
-// The character each PC byte shows as on this terminal.
-using GlyphTable = std::array<char32_t, 256>;
-
-// The PC glyphs as Unicode characters. With `unicode` false (a terminal that is not UTF-8), or
-// where the C library gives a glyph a width other than one, the cell shows '?' instead: a wider or
-// unknown character would move every cell after it on its row.
-GlyphTable MakeGlyphTable(bool unicode);
 
 // The style of every attribute on both of the PC's displays, worked out once for a terminal.
 struct Palette {

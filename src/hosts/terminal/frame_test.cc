@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace {
 using platform::Cell;
 using platform::Screen;
 
-GlyphTable AsciiGlyphs() { return MakeGlyphTable(false); }
+GlyphTable AsciiGlyphs() { return MakeGlyphTable(GlyphSet{false, ""}); }
 const Palette kPalette = MakePalette(ColourDepth::kSixteen);
 
 Screen BlankScreen(uint8_t attribute) {
@@ -56,24 +55,6 @@ TEST(FrameTest, ShowsGlyphsInTheirStyles) {
   EXPECT_EQ(mono.at(0, 0), (TerminalCell{U'T', CellStyle{0, 7}})) << "70h is reverse";
   EXPECT_EQ(mono.at(1, 0).style, (CellStyle{15, 0})) << "1Fh is intense on a monochrome display";
   EXPECT_EQ(mono.at(5, 0).glyph, U' ') << "00h is blank on a monochrome display";
-}
-
-TEST(FrameTest, GlyphTableKeepsEveryCellOneColumnWide) {
-  const GlyphTable ascii = MakeGlyphTable(false);
-  EXPECT_EQ(ascii[0x00], U' ');
-  EXPECT_EQ(ascii['A'], U'A');
-  EXPECT_EQ(ascii[0x01], U'?') << "no Unicode: a control code's glyph cannot be shown";
-  EXPECT_EQ(ascii[0xDA], U'?');
-
-  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  const GlyphTable unicode = MakeGlyphTable(true);
-  std::setlocale(LC_CTYPE, previous.c_str());
-  EXPECT_EQ(unicode[0x00], U' ');
-  EXPECT_EQ(unicode[0x01], U'\u263A');
-  EXPECT_EQ(unicode[0x0D], U'\u266A');
-  EXPECT_EQ(unicode[0xDA], U'\u250C');
-  EXPECT_EQ(unicode[0xDB], U'\u2588');
 }
 
 TEST(FrameTest, SendsOnlyWhatChanged) {

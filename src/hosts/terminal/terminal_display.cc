@@ -5,25 +5,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
-// Last: curses defines macros (erase, move, refresh, OK) that would clash with names above.
-#include <curses.h>
-
 namespace docshow::hosts {
 namespace {
 
+// xterm's title stack: saves and restores the window and icon titles.
+constexpr std::string_view kSaveTitle = "\x1b[22;0t";
+constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
+
 // The user's locale, or C.UTF-8 where the user has set none at all (the C locale of an unset
-// LANG), since the terminals that docshow runs in take UTF-8 nearly always. Returns whether the
-// characters curses sends are UTF-8.
-bool UseUnicodeLocale() {
-  std::setlocale(LC_ALL, "");
-  const std::string_view ctype = std::setlocale(LC_CTYPE, nullptr);
+// LANG), since the terminals that docshow runs in take UTF-8 nearly always. A locale the user
+// chose is kept, whatever its character set. Returns whether it is UTF-8.
+bool TakeLocale() {
+  // The character set is all the display takes from the locale; loading the other categories
+  // would cost start-up time for nothing.
+  const std::string_view ctype = std::setlocale(LC_CTYPE, "");
   if (ctype == "C" || ctype == "POSIX") {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
@@ -35,198 +37,226 @@ bool SameScreen(const platform::Screen& a, const platform::Screen& b) {
          a.cells == b.cells;
 }
 
-void AppendCapability(const char* name, std::string& bytes) {
-  const char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) {
-    bytes += value;
+TerminalCapabilities LoadOrThrow(int fd) {
+  Result<TerminalCapabilities> caps = LoadTerminalCapabilities(fd);
+  if (!caps) {
+    throw std::runtime_error(caps.error().message);
   }
+  return *std::move(caps);
 }
 
 }  // namespace
 
-struct TerminalDisplay::Curses {
-  SCREEN* screen = nullptr;
-  FILE* output = nullptr;
-  FILE* input = nullptr;
-};
+std::optional<Viewport> ViewportFor(int rows, int columns) {
+  if (columns < Frame::kColumns || rows < Frame::kRows - 1) {
+    return std::nullopt;
+  }
+  Viewport viewport;
+  viewport.terminal_rows = rows;
+  viewport.terminal_columns = columns;
+  viewport.left = (columns - Frame::kColumns) / 2;
+  if (rows == Frame::kRows - 1) {
+    viewport.first_row = 1;  // the title bar goes to the window title
+  } else {
+    viewport.top = (rows - Frame::kRows) / 2;
+  }
+  return viewport;
+}
+
+std::vector<std::string> TooSmallMessage(int rows, int columns) {
+  const std::string text = "This terminal is " + std::to_string(columns) + "x" +
+                           std::to_string(rows) + ". docshow needs 80x24 or more: make it " +
+                           "larger, or press Esc to quit.";
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  const size_t width = static_cast<size_t>(std::max(columns, 1));
+  while (words >> word) {
+    if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
+      lines.back() += ' ' + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  return lines;
+}
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session)
-    : session_(session), curses_(std::make_unique<Curses>()) {
-  const bool unicode = UseUnicodeLocale();
-  glyphs_ = MakeGlyphTable(unicode);
-
-  // Streams of their own, so that curses' buffering never mixes with the standard streams.
-  curses_->output = fdopen(dup(session.output_fd()), "w");
-  curses_->input = fdopen(dup(session.input_fd()), "r");
-  if (curses_->output != nullptr && curses_->input != nullptr) {
-    curses_->screen = newterm(nullptr, curses_->output, curses_->input);
+    : session_(session),
+      caps_(LoadOrThrow(session.output_fd())),
+      glyph_set_{TakeLocale(), caps_.line_drawing_chars},
+      glyphs_(MakeGlyphTable(glyph_set_)),
+      palette_(MakePalette(caps_.depth())),
+      writer_(caps_, glyph_set_) {
+  if (tcgetattr(session_.input_fd(), &raw_) != 0) {
+    throw std::runtime_error("cannot read the terminal's settings");
   }
-  if (curses_->screen == nullptr) {
-    if (curses_->output != nullptr) {
-      std::fclose(curses_->output);
-    }
-    if (curses_->input != nullptr) {
-      std::fclose(curses_->input);
-    }
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                             (term != nullptr ? term : "") + "\"");
-  }
-  set_term(curses_->screen);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // Keys are read from the terminal as bytes, never through curses; keypad mode is set only so
-  // that the terminal reports the keypad keys as keys of their own.
-  keypad(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  curs_set(1);
-
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
-      depth_ = ColourDepth::kSixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-      depth_ = ColourDepth::kEight;
-    }
-  }
-  if (depth_ != ColourDepth::kNone) {
-    // Backgrounds are the eight dark colours: bit 7 of an attribute is blink, not brightness.
-    const int foregrounds = depth_ == ColourDepth::kSixteen ? 16 : 8;
-    // Where every combination does not fit above pair 0, black on black takes pair 0, the
-    // terminal's default colours; it is only ever used for bold (dark grey) text.
-    pair_offset_ = COLOR_PAIRS > foregrounds * 8 ? 1 : 0;
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      for (int background = 0; background < 8; ++background) {
-        const int pair = pair_offset_ + foreground * 8 + background;
-        if (pair != 0) {
-          init_pair(static_cast<short>(pair), static_cast<short>(foreground),
-                    static_cast<short>(background));
-        }
-      }
-    }
-  }
-
-  palette_ = MakePalette(depth_);
-
-  std::string reset;
-  AppendCapability("sgr0", reset);
-  AppendCapability("cnorm", reset);
-  AppendCapability("rmkx", reset);
-  AppendCapability("rmcup", reset);
-  std::string alternate;
-  AppendCapability("smcup", alternate);
-  has_alternate_screen_ = !alternate.empty();
-  session_.SetEmergencyReset(reset);
+  cfmakeraw(&raw_);
+  // Reads return as soon as one byte is there.
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  EnterRawMode();
+  TakeScreen();
 }
 
 TerminalDisplay::~TerminalDisplay() {
   Suspend();
-  delscreen(curses_->screen);
-  std::fclose(curses_->output);
-  std::fclose(curses_->input);
   session_.SetEmergencyReset({});
   session_.RestoreSettings();
 }
 
-bool TerminalDisplay::TooSmall() const { return LINES < Frame::kRows || COLS < Frame::kColumns; }
+void TerminalDisplay::EnterRawMode() const { tcsetattr(session_.input_fd(), TCSADRAIN, &raw_); }
 
-void TerminalDisplay::ShowTooSmallMessage() {
-  werase(stdscr);
-  const std::string lines[] = {
-      "The terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ";",
-      "docshow needs 80x25.",
-      "Please make it larger.",
-  };
-  int row = 0;
-  for (const std::string& line : lines) {
-    if (row < LINES) {
-      mvwaddnstr(stdscr, row, 0, line.c_str(), std::min<int>(COLS, static_cast<int>(line.size())));
+void TerminalDisplay::TakeScreen() {
+  Write(caps_.enter_screen + caps_.keypad_on + caps_.enable_line_drawing + caps_.cursor_normal);
+  ReadSize();
+  writer_.Forget();
+  drawn_ = false;
+  message_shown_ = false;
+  session_.SetEmergencyReset(LeaveBytes());
+}
+
+std::string TerminalDisplay::LeaveBytes() const {
+  // The whole screen as the scroll region again, whatever the writer left set.
+  std::string bytes = caps_.exit_line_drawing + caps_.exit_attributes + caps_.original_pair +
+                      Expand(caps_.scroll_region, 0, std::max(rows_, 1) - 1) + caps_.cursor_normal +
+                      caps_.keypad_off + caps_.exit_screen;
+  if (title_saved_) {
+    bytes += kRestoreTitle;
+  }
+  return bytes;
+}
+
+void TerminalDisplay::Write(const std::string& bytes) const {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t written = write(session_.output_fd(), rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
     }
-    ++row;
+    rest.remove_prefix(static_cast<size_t>(written));
   }
-  wmove(stdscr, 0, 0);
-  wrefresh(stdscr);
+}
+
+void TerminalDisplay::ReadSize() {
+  winsize size{};
+  if (ioctl(session_.output_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else if (caps_.lines > 0 && caps_.columns > 0) {
+    rows_ = caps_.lines;
+    columns_ = caps_.columns;
+  }
+}
+
+void TerminalDisplay::ShowMessage() {
+  std::string out;
+  EndTitle(out);
+  writer_.ResetAttributes(out);
+  out += caps_.clear_screen;
+  const std::vector<std::string> lines = TooSmallMessage(rows_, columns_);
+  for (size_t row = 0; row < lines.size() && static_cast<int>(row) < rows_; ++row) {
+    out += Expand(caps_.cursor_address, static_cast<int>(row), 0);
+    out += lines[row].substr(0, static_cast<size_t>(columns_));
+  }
+  Write(out);
+  writer_.Forget();
   message_shown_ = true;
-  shown_.reset();
+  drawn_ = false;
 }
 
-short TerminalDisplay::PairFor(const CellStyle& style) const {
-  if (depth_ == ColourDepth::kNone) {
-    return 0;
+void TerminalDisplay::ShowTitle(const platform::Screen& screen, std::string& out) {
+  const bool can = (!caps_.to_title.empty() && !caps_.from_title.empty()) || caps_.xterm_title;
+  if (!can) {
+    return;
   }
-  return static_cast<short>(pair_offset_ + style.foreground * 8 + style.background);
+  std::string bytes;
+  for (int column = 0; column < Frame::kColumns; ++column) {
+    bytes += static_cast<char>(screen.at(0, column).character);
+  }
+  std::string title = EncodeText(bytes, glyphs_, glyph_set_);
+  title.erase(0, title.find_first_not_of(' '));
+  title.erase(title.find_last_not_of(' ') + 1);
+  if (title_ == title) {
+    return;
+  }
+  if (!title_saved_) {
+    out += kSaveTitle;
+    title_saved_ = true;
+    session_.SetEmergencyReset(LeaveBytes());
+  }
+  if (!caps_.to_title.empty() && !caps_.from_title.empty()) {
+    out += caps_.to_title + title + caps_.from_title;
+  } else {
+    out += "\x1b]2;" + title + "\a";
+  }
+  title_ = title;
 }
 
-void TerminalDisplay::Draw(const CellRun& run) {
-  attr_t attributes = A_NORMAL;
-  if (run.style.bold) {
-    attributes |= A_BOLD;
+void TerminalDisplay::EndTitle(std::string& out) {
+  if (title_saved_) {
+    out += kRestoreTitle;
+    title_saved_ = false;
+    session_.SetEmergencyReset(LeaveBytes());
   }
-  if (run.style.underline) {
-    attributes |= A_UNDERLINE;
-  }
-  if (run.style.blink) {
-    attributes |= A_BLINK;
-  }
-  if (run.style.reverse) {
-    attributes |= A_REVERSE;
-  }
-  const short pair = PairFor(run.style);
-  std::vector<cchar_t> cells(run.glyphs.size());
-  for (size_t index = 0; index < cells.size(); ++index) {
-    const wchar_t text[] = {static_cast<wchar_t>(run.glyphs[index]), L'\0'};
-    setcchar(&cells[index], text, attributes, pair, nullptr);
-  }
-  // Unlike adding characters one by one, this neither moves the cursor nor wraps, so the last
-  // cell of the last row is written like any other.
-  mvwadd_wchnstr(stdscr, run.row, run.column, cells.data(), static_cast<int>(cells.size()));
+  title_.reset();
 }
 
 void TerminalDisplay::Show(const platform::Screen& screen) {
   if (state_ != State::kShowing) {
     return;
   }
-  if (TooSmall()) {
+  const std::optional<Viewport> viewport = ViewportFor(rows_, columns_);
+  if (!viewport) {
     if (!message_shown_) {
-      ShowTooSmallMessage();
+      ShowMessage();
     }
     return;
   }
-  if (message_shown_) {
-    werase(stdscr);
-    message_shown_ = false;
-  }
-  if (shown_ && last_screen_ && SameScreen(*last_screen_, screen)) {
+  if (drawn_ && last_screen_ && SameScreen(*last_screen_, screen)) {
     return;
   }
   last_screen_ = screen;
-  const Frame next = BuildFrame(screen, glyphs_, palette_);
-  const int cursor_row = std::clamp(screen.cursor_row, 0, Frame::kRows - 1);
-  const int cursor_column = std::clamp(screen.cursor_column, 0, Frame::kColumns - 1);
-  for (const CellRun& run : DiffFrames(shown_ ? &*shown_ : nullptr, next)) {
-    Draw(run);
+  std::string out;
+  if (viewport->first_row > 0) {
+    ShowTitle(screen, out);
+  } else {
+    EndTitle(out);
   }
-  shown_ = next;
-  wmove(stdscr, cursor_row, cursor_column);
-  wrefresh(stdscr);
+  writer_.Draw(BuildFrame(screen, glyphs_, palette_), *viewport, screen.cursor_row,
+               screen.cursor_column, out);
+  Write(out);
+  drawn_ = true;
+  message_shown_ = false;
+}
+
+void TerminalDisplay::Repaint() {
+  writer_.Forget();
+  drawn_ = false;
+  message_shown_ = false;
+  title_.reset();
 }
 
 void TerminalDisplay::Suspend() {
   if (state_ == State::kShowing) {
-    def_prog_mode();
-    endwin();
-  } else if (state_ == State::kKeysOnly) {
-    reset_shell_mode();
+    std::string out;
+    writer_.ResetAttributes(out);
+    out += LeaveBytes();
+    Write(out);
+    title_saved_ = false;
+    title_.reset();
   }
+  session_.SetEmergencyReset({});
   session_.RestoreSettings();
   state_ = State::kSuspended;
 }
 
 void TerminalDisplay::ReadKeysOnly() {
   if (state_ == State::kSuspended) {
-    reset_prog_mode();
+    EnterRawMode();
     state_ = State::kKeysOnly;
   }
 }
@@ -236,40 +266,26 @@ void TerminalDisplay::Resume() {
     return;
   }
   state_ = State::kShowing;
-  winsize size{};
-  if (ioctl(session_.output_fd(), TIOCGWINSZ, &size) == 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    Resized();
-  } else {
-    clearok(curscr, TRUE);
-  }
-  // The first refresh after endwin takes the terminal back: program mode, alternate screen, and
-  // the window's content drawn afresh. Keypad mode is not part of it.
-  wrefresh(stdscr);
-  keypad(stdscr, TRUE);
+  EnterRawMode();
+  TakeScreen();
 }
 
 void TerminalDisplay::Resized() {
   if (state_ != State::kShowing) {
     return;  // Resume asks for the size
   }
-  winsize size{};
-  if (ioctl(session_.output_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
-  }
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shown_.reset();
-  message_shown_ = false;
+  ReadSize();
+  Repaint();
 }
 
 void TerminalDisplay::Continued() {
   if (state_ == State::kSuspended) {
     return;
   }
-  reset_prog_mode();
+  EnterRawMode();
   if (state_ == State::kShowing) {
-    Resized();
+    TakeScreen();
+    title_.reset();
   }
 }
 
@@ -284,12 +300,6 @@ void TerminalDisplay::StopProcess() {
   }
 }
 
-void TerminalDisplay::Beep() {
-  if (state_ == State::kShowing) {
-    beep();
-  } else {
-    (void)!write(session_.output_fd(), "\a", 1);
-  }
-}
+void TerminalDisplay::Beep() { Write(caps_.bell.empty() ? std::string("\a") : caps_.bell); }
 
 }  // namespace docshow::hosts

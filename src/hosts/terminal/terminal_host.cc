@@ -25,6 +25,9 @@ constexpr int64_t kEscTimeoutNs = int64_t{kEscTimeoutMs} * 1'000'000;
 constexpr int64_t kTickWakeMarginNs = 200'000;
 // Keys decoded but not yet in the PC's buffer; a paste longer than this loses its end.
 constexpr size_t kMaxWaitingKeys = 4096;
+// Ctrl-L and Ctrl-Z as the PC keyboard reports them.
+constexpr platform::Key kRepaintKey{0x0C, 0x26};
+constexpr platform::Key kStopKey{0x1A, 0x2C};
 
 int64_t MonotonicNs() {
   timespec now{};
@@ -57,8 +60,9 @@ void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::Keyboard
     if (command_output_) {
       // The program has had its say after the command ("press a key" and the like): show it
       // below the command's output and take the screen back with the key.
-      WriteAll(session_.output_fd(), ConsoleTextSince(machine.screen(), console_row_,
-                                                      console_column_, display_.glyphs()));
+      WriteAll(session_.output_fd(),
+               ConsoleTextSince(machine.screen(), console_row_, console_column_, display_.glyphs(),
+                                display_.glyph_set()));
       display_.ReadKeysOnly();
       while (machine.keyboard().Empty()) {
         WaitForKeys(machine, std::nullopt);
@@ -210,12 +214,21 @@ void TerminalHost::ReadInput() {
 bool TerminalHost::TypeKeys(platform::Machine& machine) {
   // A terminal delivers a paste, or a script of keys, at once: what does not fit into the PC's
   // fifteen-key buffer waits here rather than being lost, and goes in as the program reads keys.
-  for (const platform::Key& key : decoded_) {
-    if (waiting_.size() < kMaxWaitingKeys) {
+  std::vector<platform::Key> keys;
+  keys.swap(decoded_);
+  for (const platform::Key& key : keys) {
+    // Two keys of the terminal's own, never the viewer's: Ctrl-L draws the screen afresh and
+    // Ctrl-Z stops docshow as the shell's job control does.
+    if (key == kRepaintKey) {
+      display_.Repaint();
+      Show(machine);
+    } else if (key == kStopKey) {
+      display_.StopProcess();
+      Show(machine);
+    } else if (waiting_.size() < kMaxWaitingKeys) {
       waiting_.push_back(key);
     }
   }
-  decoded_.clear();
   bool typed = false;
   while (!waiting_.empty() && machine.keyboard().Type(waiting_.front())) {
     waiting_.pop_front();

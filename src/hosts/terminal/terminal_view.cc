@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,18 @@
 #include "platform/machine.h"
 
 namespace docshow::hosts {
+namespace {
+
+// Said once the terminal is back: a DOS program is told nothing when its printer is missing.
+void TellOfPortsWithoutTarget(const platform::HostFileSystem& files) {
+  for (const std::string& port : files.ports_without_target()) {
+    std::cerr << "docshow: what was written to " << port
+              << " went nowhere: it has no printer here. Set DOCSHOW_" << port << " or give --"
+              << (port == "LPT1" ? "lpt1" : "lpt2") << " TARGET (a file, a device or |COMMAND).\n";
+  }
+}
+
+}  // namespace
 
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry) {
@@ -49,6 +62,7 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
     // The cursor is left on the display's last row: the shell's prompt starts below it.
     (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
+  TellOfPortsWithoutTarget(files);
   if (end_signal != 0) {
     // Ends as the signal would have ended it without the terminal to look after, so that the
     // shell sees the same status.

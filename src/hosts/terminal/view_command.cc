@@ -24,6 +24,47 @@ struct ViewArguments {
   MachineArguments machine;
 };
 
+// The keys of the viewer and of its prompts, and what the terminal adds.
+constexpr const char* kViewFooter =
+    "Keys:\n"
+    "  Up, Down      one line          PgUp, PgDn   one screen\n"
+    "  Home, End     the top, the last page\n"
+    "  Left, Right   20 columns sideways\n"
+    "  F1-F10        the next label 1-9, 0\n"
+    "  F             find a string (any case)   C   find it again\n"
+    "  N             go to a line number\n"
+    "  Ctrl-S, U     scroll down, up by itself: Space pauses, Ins faster, Del slower,\n"
+    "                any other key stops\n"
+    "  T             write the text to a file, or to LPT1 or LPT2\n"
+    "  S             switch between BIOS and direct video output\n"
+    "  Esc           quit              Ctrl-C       is C, as on the PC\n"
+    "  Ctrl-L        draw the terminal afresh   Ctrl-Z   suspend (fg resumes)\n"
+    "\n"
+    "In a prompt (Find, line number, file name): Enter takes the entry, Esc abandons it and "
+    "empties the field; a prompt opens on its last entry, with the cursor at the start and "
+    "typing over it. Left and Right move (Right past the end adds a space), Backspace and Del "
+    "delete, Ins switches between typing over and inserting, Home and End erase the whole "
+    "entry. Only ASCII characters are taken.\n"
+    "\n"
+    "The terminal must have 80x24 cells or more: a larger one shows the screen in its middle; "
+    "one of exactly 24 rows shows the title bar's text as the window title instead. The PC's "
+    "exact colours need a terminal with direct colour (COLORTERM=truecolor); else its 16 or 8 "
+    "colours, or none, are used. A terminal whose locale is not UTF-8 gets its own characters, "
+    "line drawing for the box lines and ASCII for the rest.\n"
+    "\n"
+    "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or "
+    "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).\n"
+    "\n"
+    "A file that starts with MZ is shown as a document image; any other as a text. With --watch "
+    "the file is looked at five times a second.\n"
+    "\n"
+    "A document's command (~/X) runs only with your consent: the command line is shown and only "
+    "y or yes runs it (--allow-commands: without asking; --no-commands: refused without asking). "
+    "A refused command goes as when no command interpreter can be loaded. A signal that ends "
+    "docshow while a command runs ends the command's whole process group too. T writes only "
+    "beneath the current folder: a symbolic link that leads out of it is refused, names are "
+    "cleaned as DOS cleans them, and the file being shown is never written.";
+
 int Fail(const std::string& message) {
   std::cerr << "docshow view: " << message << "\n";
   return 1;
@@ -91,16 +132,7 @@ void AddViewCommand(CLI::App& app) {
                  "while it cannot be made, show why");
   prepare::AddTextOptions(*view, args->text);
   AddMachineOptions(*view, args->machine);
-  view->footer(
-      "A file that starts with MZ is shown as a document image; any other as a text. With\n"
-      "--watch the file is looked at five times a second.\n"
-      "A document's command (~/X) runs only with your consent: the command line is shown and only\n"
-      "y or yes runs it (--allow-commands: without asking; --no-commands: refused without "
-      "asking).\n"
-      "A refused command goes as when no command interpreter can be loaded. A signal that ends\n"
-      "docshow while a command runs ends the command's whole process group too.\n"
-      "T writes only beneath the current folder: a symbolic link that leads out of it is refused,\n"
-      "names are cleaned as DOS cleans them, and the file being shown is never written.");
+  view->footer(kViewFooter);
   view->callback([args] { SetExitCode(RunView(*args)); });
 }
 
