@@ -8,6 +8,7 @@
 #include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
 #include "hosts/player/player.h"
+#include "hosts/player/scripted_run.h"
 #include "hosts/run/command_text.h"
 #include "hosts/run/run_arguments.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 struct PlayArguments {
   std::string image_path;
-  std::string keys;
-  std::string keys_file;
+  KeyScriptArguments script;
   int mode = 3;
   bool attributes = false;
   bool json = false;
@@ -34,26 +34,13 @@ int RunPlay(const PlayArguments& args) {
   if (!image) {
     return Fail(image.error().message);
   }
-  std::string script = args.keys;
-  if (!args.keys_file.empty()) {
-    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file, kMaxKeyScriptBytes);
-    if (!text) {
-      return Fail(text.error().message);
-    }
-    script.assign(text->begin(), text->end());
+  const Result<std::string> script = ReadKeyScript(args.script);
+  if (!script) {
+    return Fail(script.error().message);
   }
-
-  PlayOptions options;
-  options.video_mode = static_cast<uint8_t>(args.mode);
-  // Nobody can be asked: a command runs only when the command line allows it.
-  options.allow_commands = args.machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
-  options.on_refused_command = [](std::string_view command) {
-    std::cerr << "docshow play: did not run the document's command (no --allow-commands): "
-              << PrintableCommand(command) << "\n";
-  };
-  options.printers = args.machine.Printers();
-  options.image_file = args.image_path;
-  const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
+  const PlayOptions options =
+      ScriptedRunOptions(args.machine, static_cast<uint8_t>(args.mode), args.image_path, "play");
+  const Result<std::vector<Snapshot>> snapshots = Play(*image, *script, options);
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
@@ -75,11 +62,7 @@ void AddPlayCommand(CLI::App& app) {
   CLI::App* play = app.add_subcommand(
       "play", "Run a document image with scripted keys and a virtual clock; print the screen");
   play->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
-  CLI::Option* keys = play->add_option("--keys", args->keys, "The key script")->type_name("SCRIPT");
-  CLI::Option* keys_file =
-      play->add_option("--keys-file", args->keys_file, "A file holding the key script")
-          ->type_name("FILE");
-  keys->excludes(keys_file);
+  AddKeyScriptOptions(*play, args->script);
   play->add_option("--mode", args->mode, "The video mode the BIOS reports (default 3)")
       ->check(CLI::Range(0, 255))
       ->type_name("N");

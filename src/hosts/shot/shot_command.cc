@@ -9,6 +9,7 @@
 #include "hosts/files/file_io.h"
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
+#include "hosts/player/scripted_run.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/shot/png_image.h"
 #include "hosts/shot/shot.h"
@@ -20,8 +21,7 @@ constexpr uint8_t kMonochromeMode = 7;
 
 struct ShotArguments {
   std::string image_path;
-  std::string keys;
-  std::string keys_file;
+  KeyScriptArguments script;
   std::string output_path;
   bool mono = false;
   MachineArguments machine;
@@ -37,19 +37,13 @@ int RunShot(const ShotArguments& args) {
   if (!image) {
     return Fail(image.error().message);
   }
-  std::string script = args.keys;
-  if (!args.keys_file.empty()) {
-    const Result<std::vector<uint8_t>> text = ReadWholeFile(args.keys_file, kMaxKeyScriptBytes);
-    if (!text) {
-      return Fail(text.error().message);
-    }
-    script.assign(text->begin(), text->end());
+  const Result<std::string> script = ReadKeyScript(args.script);
+  if (!script) {
+    return Fail(script.error().message);
   }
-  PlayOptions options;
-  options.video_mode = args.mono ? kMonochromeMode : uint8_t{3};
-  options.allow_commands = args.machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
-  options.printers = args.machine.Printers();
-  const Result<std::vector<Snapshot>> snapshots = Play(*image, script, options);
+  const PlayOptions options = ScriptedRunOptions(
+      args.machine, args.mono ? kMonochromeMode : uint8_t{3}, args.image_path, "shot");
+  const Result<std::vector<Snapshot>> snapshots = Play(*image, *script, options);
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
@@ -77,12 +71,7 @@ void AddShotCommand(CLI::App& app) {
   CLI::App* shot = app.add_subcommand(
       "shot", "Run a document image with scripted keys and draw its screen into a PNG picture");
   shot->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
-  CLI::Option* keys =
-      shot->add_option("--keys", args->keys, "The key script, as for play")->type_name("SCRIPT");
-  CLI::Option* keys_file =
-      shot->add_option("--keys-file", args->keys_file, "A file holding the key script")
-          ->type_name("FILE");
-  keys->excludes(keys_file);
+  AddKeyScriptOptions(*shot, args->script);
   shot->add_option("-o,--output", args->output_path, "The PNG file to write")
       ->required()
       ->type_name("PAGE.png");

@@ -12,19 +12,6 @@ namespace {
 // A longer answer is not a yes; the rest of its line is read and dropped.
 constexpr size_t kMaxAnswer = 16;
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 std::string Question(std::string_view command) {
   return "\r\ndocshow: the document wants to run this command on your computer:\r\n\r\n    " +
          PrintableCommand(command) +
@@ -35,7 +22,7 @@ std::string Question(std::string_view command) {
 
 bool AskToRunCommand(TerminalSession& session, std::string_view command) {
   tcflush(session.input_fd(), TCIFLUSH);
-  WriteAll(session.output_fd(), Question(command));
+  session.Write(Question(command));
   std::string answer;
   bool too_long = false;
   for (;;) {
@@ -46,7 +33,7 @@ bool AskToRunCommand(TerminalSession& session, std::string_view command) {
     if (events.stop_requested) {
       session.StopProcess();
       tcflush(session.input_fd(), TCIFLUSH);
-      WriteAll(session.output_fd(), Question(command));
+      session.Write(Question(command));
       answer.clear();
       too_long = false;
     }

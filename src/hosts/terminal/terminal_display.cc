@@ -127,19 +127,7 @@ std::string TerminalDisplay::LeaveBytes() const {
   return bytes;
 }
 
-void TerminalDisplay::Write(const std::string& bytes) const {
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t written = write(session_.output_fd(), rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-}
+void TerminalDisplay::Write(const std::string& bytes) const { session_.Write(bytes); }
 
 void TerminalDisplay::ReadSize() {
   winsize size{};

@@ -35,19 +35,6 @@ int64_t MonotonicNs() {
   return int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display,
@@ -60,15 +47,15 @@ void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::Keyboard
     if (command_output_) {
       // The program has had its say after the command ("press a key" and the like): show it
       // below the command's output and take the screen back with the key.
-      WriteAll(session_.output_fd(),
-               ConsoleTextSince(machine.screen(), console_row_, console_column_, display_.glyphs(),
-                                display_.glyph_set()));
+      // Raw mode first: a key typed as soon as the text shows is then neither echoed nor held.
       display_.ReadKeysOnly();
+      session_.Write(ConsoleTextSince(machine.screen(), console_row_, console_column_,
+                                      display_.glyphs(), display_.glyph_set()));
       while (machine.keyboard().Empty()) {
         WaitForKeys(machine, std::nullopt);
       }
       // The shell's prompt, once docshow has ended, starts below what is on the real screen.
-      WriteAll(session_.output_fd(), "\r\n");
+      session_.Write("\r\n");
       command_output_ = false;
       display_.Resume();
       return;
@@ -116,9 +103,9 @@ bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view
     if (AskToRunCommand(session_, command)) {
       return true;
     }
-    WriteAll(session_.output_fd(), RefusedCommandLine(command, "not answered yes"));
+    session_.Write(RefusedCommandLine(command, "not answered yes"));
   } else {
-    WriteAll(session_.output_fd(), RefusedCommandLine(command, "--no-commands"));
+    session_.Write(RefusedCommandLine(command, "--no-commands"));
   }
   KeepConsoleInView(machine);
   return false;
@@ -260,7 +247,7 @@ void TerminalHost::Show(platform::Machine& machine) { display_.Show(machine.scre
 
 void TerminalHost::EndCommandOutput() {
   if (command_output_) {
-    WriteAll(session_.output_fd(), "\r\n");
+    session_.Write("\r\n");
     command_output_ = false;
     display_.Resume();
   }

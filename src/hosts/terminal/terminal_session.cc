@@ -201,4 +201,17 @@ void TerminalSession::StopProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
+void TerminalSession::Write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t written = write(output_fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
 }  // namespace docshow::hosts

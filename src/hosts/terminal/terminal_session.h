@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 namespace docshow::hosts {
 
@@ -37,6 +38,9 @@ class TerminalSession {
 
   int input_fd() const { return input_fd_; }
   int output_fd() const { return output_fd_; }
+  // Writes all of `bytes` to the terminal, again after an interrupted write; gives up on an error
+  // (a terminal gone is noticed where keys are read).
+  void Write(std::string_view bytes) const;
   // Readable whenever a signal has arrived; TakeSignals empties it.
   int signal_fd() const;
 

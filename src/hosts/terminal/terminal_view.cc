@@ -28,8 +28,7 @@ void TellOfPortsWithoutTarget(const platform::HostFileSystem& files) {
 
 }  // namespace
 
-Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
-                           const platform::ProgramEntry& entry) {
+Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
   platform::HostFileSystem files(options.working_directory, options.printers);
   if (!options.image_file.empty()) {
     files.ProtectFromWriting(options.image_file);
@@ -45,13 +44,7 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
     TerminalDisplay display(session);
     screen_left_in_view = !display.has_alternate_screen();
     TerminalHost host(session, display, options.commands);
-    platform::Machine machine(host, files, machine_options);
-    const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
-    if (!program) {
-      result = Error{program.error().message};
-    } else {
-      result = platform::RunProgram(machine, *program, entry);
-    }
+    result = run(host, files, machine_options);
     // Leaving this block gives the terminal back, whichever way it is left.
   } catch (const EndedBySignal& ended) {
     end_signal = ended.signal;
@@ -71,6 +64,21 @@ Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& op
     return Error{"ended by signal " + std::to_string(end_signal)};
   }
   return *result;
+}
+
+Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
+                           const platform::ProgramEntry& entry) {
+  return RunOnTerminal(options,
+                       [&](TerminalHost& host, platform::FileSystem& files,
+                           const platform::MachineOptions& machine_options) -> Result<int> {
+                         platform::Machine machine(host, files, machine_options);
+                         const Result<platform::LoadedProgram> program =
+                             platform::LoadProgram(machine, image);
+                         if (!program) {
+                           return Error{program.error().message};
+                         }
+                         return platform::RunProgram(machine, *program, entry);
+                       });
 }
 
 }  // namespace docshow::hosts

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include "hosts/run/run_arguments.h"
@@ -31,5 +32,14 @@ struct ViewOptions {
 // SIGTERM, SIGHUP, SIGQUIT) ends the process by that signal once the terminal is given back.
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry);
+
+class TerminalHost;
+
+// What ViewOnTerminal and the watching view share: takes the terminal, hands `run` the host, the
+// file system and the PC's options that `options` give, and gives the terminal back whichever way
+// `run` ends, with the same errors and signals as ViewOnTerminal.
+using TerminalRun = std::function<Result<int>(TerminalHost& host, platform::FileSystem& files,
+                                              const platform::MachineOptions& machine_options)>;
+Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run);
 
 }  // namespace docshow::hosts

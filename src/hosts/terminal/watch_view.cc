@@ -1,17 +1,14 @@
 #include "hosts/terminal/watch_view.h"
 
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <optional>
 
 #include "hosts/prepare/banner.h"
 #include "hosts/terminal/file_stamp.h"
-#include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_session.h"
 #include "image/image_builder.h"
@@ -131,21 +128,9 @@ std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::stri
 
 Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
                             const ViewOptions& options, const platform::ProgramEntry& entry) {
-  platform::HostFileSystem files(options.working_directory, options.printers);
-  if (!options.image_file.empty()) {
-    files.ProtectFromWriting(options.image_file);
-  }
-  platform::MachineOptions machine_options;
-  machine_options.video_mode = options.monochrome ? 7 : 3;
-
-  std::optional<Result<int>> result;
-  int end_signal = 0;
-  bool screen_left_in_view = false;
-  try {
-    TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
-    TerminalDisplay display(session);
-    screen_left_in_view = !display.has_alternate_screen();
-    TerminalHost host(session, display, options.commands);
+  return RunOnTerminal(options, [&](TerminalHost& host, platform::FileSystem& files,
+                                    const platform::MachineOptions& machine_options) {
+    std::optional<Result<int>> result;
     // Where the reader wants to be: kept across a document too short for it, or an error.
     ViewPosition position;
     while (!result) {
@@ -186,22 +171,8 @@ Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& m
         WaitUntilStill(watched_path);
       }
     }
-    // Leaving this block gives the terminal back, whichever way it is left.
-  } catch (const EndedBySignal& ended) {
-    end_signal = ended.signal;
-  } catch (const std::exception& failure) {
-    result = Error{failure.what()};
-  }
-  if (screen_left_in_view) {
-    // The cursor is left on the display's last row: the shell's prompt starts below it.
-    (void)!write(STDOUT_FILENO, "\r\n", 2);
-  }
-  if (end_signal != 0) {
-    signal(end_signal, SIG_DFL);
-    raise(end_signal);
-    return Error{"ended by signal " + std::to_string(end_signal)};
-  }
-  return *result;
+    return *result;
+  });
 }
 
 }  // namespace docshow::hosts
