@@ -10,8 +10,8 @@ namespace {
 using ChainState = std::array<uint16_t, image::kRestartSeenSize / 2>;
 
 constexpr uint16_t kNothingSaved = 0;
-constexpr uint16_t kCycleFound = 0xFFFF;
-constexpr uint16_t kWidestWindow = 0x8000;
+constexpr uint16_t kCycleFound = image::kRestartCycleFound;
+constexpr uint16_t kWidestWindow = kCycleFound / 2 + 1;
 
 // The state that decides how a chain goes on, in the order the 8086 code pushes it. The request
 // and mode bytes are read as the two words they form in the layout: AutoScrollRequest with

@@ -61,7 +61,7 @@ MainLoop:
         mov ax, [TopLine]
         or ax, [LeftOffset]
         jz .key                         ; already at the top
-        mov ax, 0FEh
+        mov ax, GoToTopRequest
         call AllowRestart
         jc .key
         jmp GoToTop

@@ -311,12 +311,13 @@ Takeover:
         ret
 
 ; The restart watch (the C++ viewer's render/restart_watch.cc, at the same offsets): takes note of
-; a restart caused by ax (a command's text position, a label digit, or 0FEh for the go-to-top
-; request) and returns CF set once the chain is found to come back to a state it was in. The
-; state is pushed in the order RestartSeen keeps it. Keeps bx and si.
+; a restart caused by ax (a command's text position, a label digit, or GoToTopRequest for the
+; go-to-top request) and returns CF set once the chain is found to come back to a state it was
+; in. The state, RestartSeenSize bytes, is pushed in the order RestartSeen keeps it. Keeps bx
+; and si.
 AllowRestart:
         mov cx, [RestartPeriod]
-        cmp cx, 0FFFFh
+        cmp cx, RestartCycleFound
         je .refused
         push si
         push word [CommandRunMark]
@@ -329,7 +330,7 @@ AllowRestart:
         mov di, RestartSeen
         jcxz .first
         push cx
-        mov cx, 6
+        mov cx, RestartSeenSize / 2
         repe cmpsw
         pop cx
         je .cycle
@@ -345,14 +346,14 @@ AllowRestart:
         mov word [RestartCount], 0
         mov si, sp
         mov di, RestartSeen
-        mov cx, 6
+        mov cx, RestartSeenSize / 2
         rep movsw
 .count:
         inc word [RestartCount]
         clc
         jmp .done
 .cycle:
-        mov word [RestartPeriod], 0FFFFh
+        mov word [RestartPeriod], RestartCycleFound
         stc
 .done:
         pop ax
