@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.set_version_flag("--version", docshow::hosts::kVersion);
   app.failure_message(WrongCommandLine);
+  app.footer(
+      "Exit status: 0 when the command did its work, 1 when it failed (said in one line on "
+      "standard error), 2 for a wrong command line; lint has its own (docshow help lint). "
+      "man docshow describes every command, key, tilde code and safety rule.");
   docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings);
   docshow::hosts::AddLintCommand(app);
   docshow::hosts::AddViewCommand(app);
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
   docshow::hosts::AddHtmlCommand(app);
   // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
   app.add_subcommand("help", "Show this help, or a command's: docshow help COMMAND")
-      ->allow_extras();
+      ->allow_extras()
+      ->footer("docshow help COMMAND is docshow COMMAND --help.");
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args.front() == "help") {
     args.erase(args.begin());

@@ -36,7 +36,7 @@ int RunLint(const prepare::TextOptions& options) {
 void AddLintCommand(CLI::App& app) {
   auto options = std::make_shared<prepare::TextOptions>();
   CLI::App* lint = app.add_subcommand(
-      "lint", "Find the tilde codes in a text or image that will not do what they seem to.");
+      "lint", "Find the tilde codes in a text or image that will not do what they seem to");
   lint->add_option("FILE", options->text_path,
                    "A text, read as docshow make reads it (with the same options), or a "
                    "document image")
@@ -53,8 +53,8 @@ void AddLintCommand(CLI::App& app) {
       "restarts without end, found by running the viewer headless from the first screen, each "
       "page and each label (commands are never run). Notes: lines wider than 80 columns, a label "
       "that only a second key press reaches. Exit status: 0 with no error or warning (notes "
-      "alone included), 1 when there is one, 2 when the file cannot be read or the command line "
-      "is wrong.");
+      "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
+      "or the command line is wrong.");
   lint->callback([options] { SetExitCode(RunLint(*options)); });
 }
 

@@ -78,9 +78,10 @@ void AddPlayCommand(CLI::App& app) {
       "virtual: each reading of the tick count gives the next tick, from 0; N is at most\n"
       "4294967295, and a wait the viewer spends waiting for a key passes at once.\n"
       "A document's command (~/X) is refused (as when no command interpreter can be loaded, and\n"
-      "said on standard error) unless --allow-commands is given. T writes only beneath the "
-      "current\n"
-      "folder, never through a symbolic link that leads out of it, never over the image.");
+      "said on standard error) unless --allow-commands is given. T writes only beneath the\n"
+      "current folder, never through a symbolic link that leads out of it, never over the image.\n"
+      "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or\n"
+      "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).");
   play->callback([args] { SetExitCode(RunPlay(*args)); });
 }
 

@@ -157,12 +157,13 @@ int RunExtract(const ExtractOptions& options) {
 constexpr const char* kOutputRules =
     "-o replaces a regular file all at once; a symbolic link is followed and the file it points "
     "to replaced (a link to nothing is refused); a device or FIFO is written into, never "
-    "replaced (a FIFO nobody reads is refused); a folder, block device or socket is refused.";
+    "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
+    "whatever it is; a folder, block device or socket is refused.";
 
 void AddMake(CLI::App& app, MakeWarnings warnings) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
-      "make", "Turn a text file into a document image: a DOS program that shows the text.");
+      "make", "Turn a text file into a document image: a DOS program that shows the text");
   make->add_option("TEXT", options->text.text_path,
                    "The text: UTF-8 or the PC character set (code page 437), LF, CR LF or CR "
                    "line ends")
@@ -198,22 +199,21 @@ void AddCheck(CLI::App& app) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Check that a file is a sound document image and show its title, sizes, lines and the "
-      "commands it runs.");
+      "commands it runs");
   check->add_option("IMAGE", *image_path, "The document image to check")
       ->required()
       ->type_name("FILE");
   check->footer(
       "It also lists the host commands the document runs (~/X{...}) with their line, column "
       "and command text, so that you can look before viewing it. A broken image gets a message "
-      "naming what is broken and exit code 1; an image longer than 65,536 bytes is refused "
+      "naming what is broken and exit status 1; an image longer than 65,536 bytes is refused "
       "unread beyond that.");
   check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
 }
 
 void AddExtract(CLI::App& app) {
   auto options = std::make_shared<ExtractOptions>();
-  CLI::App* extract =
-      app.add_subcommand("extract", "Write the document text of an image back out.");
+  CLI::App* extract = app.add_subcommand("extract", "Write the document text of an image back out");
   extract->add_option("IMAGE", options->image_path, "The document image")
       ->required()
       ->type_name("FILE");

@@ -81,7 +81,11 @@ void AddShotCommand(CLI::App& app) {
       "The picture is 640x400: 80x25 cells of 8x16 pixels in the VGA's font and colours, with\n"
       "the cursor and blinking characters shown. It is taken when the script is used up and the\n"
       "viewer waits for a key, or when the program ends. A script with dump items gives one\n"
-      "picture per dump and one for the end, numbered: PAGE-1.png, PAGE-2.png...");
+      "picture per dump and one for the end, numbered: PAGE-1.png, PAGE-2.png... -o is\n"
+      "written as make writes it. A document's command (~/X) is refused (as when no command\n"
+      "interpreter can be loaded) unless --allow-commands is given. T writes only beneath the\n"
+      "current folder, never through a symbolic link that leads out of it. The printer ports go\n"
+      "as for play.");
   shot->callback([args] { SetExitCode(RunShot(*args)); });
 }
 

@@ -31,8 +31,9 @@ int RunHtml(const HtmlArguments& args) {
   const std::optional<std::string_view> viewer = WebViewerScript();
   if (!viewer) {
     return Fail(
-        "this docshow was built without the web viewer (emscripten was not installed); "
-        "install Debian's emscripten package and build again with scripts/setup");
+        "this docshow was built without the web viewer (scripts/show and a build without "
+        "emscripten leave it out); build it with scripts/setup, which installs Debian's "
+        "emscripten package");
   }
   const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
   if (!image) {
