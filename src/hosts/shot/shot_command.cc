@@ -83,9 +83,9 @@ void AddShotCommand(CLI::App& app) {
       "viewer waits for a key, or when the program ends. A script with dump items gives one\n"
       "picture per dump and one for the end, numbered: PAGE-1.png, PAGE-2.png... -o is\n"
       "written as make writes it. A document's command (~/X) is refused (as when no command\n"
-      "interpreter can be loaded) unless --allow-commands is given. T writes only beneath the\n"
-      "current folder, never through a symbolic link that leads out of it. The printer ports go\n"
-      "as for play.");
+      "interpreter can be loaded, and said on standard error) unless --allow-commands is given.\n"
+      "T writes only beneath the current folder, never through a symbolic link that leads out of\n"
+      "it, never over the image. The printer ports go as for play.");
   shot->callback([args] { SetExitCode(RunShot(*args)); });
 }
 

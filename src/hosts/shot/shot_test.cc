@@ -124,6 +124,19 @@ TEST_F(ShotCommandTest, RefusesWhatItCannotDo) {
   EXPECT_FALSE(Files().contains("p.png"));
 }
 
+TEST_F(ShotCommandTest, NeitherWritesTheImageNorRunsTheDocumentsCommand) {
+  Write("x.txt", "~/X{echo made > made.txt}\n");
+  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  const std::string image = Read("T.EXE");
+  // T typed with the image's own name is refused, as in play and view.
+  EXPECT_EQ(Docshow("shot T.EXE --keys 'T \"T.EXE\" Enter' -o p.png").exit_code, 0);
+  EXPECT_EQ(Read("T.EXE"), image);
+  const Outcome run = Docshow("shot X.EXE --keys 'Space' -o q.png");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.err.find("did not run the document's command"), std::string::npos) << run.err;
+  EXPECT_FALSE(Files().contains("made.txt"));
+}
+
 TEST(NumberedPicturePathTest, PutsTheNumberBeforeTheExtension) {
   struct Case {
     const char* path;
