@@ -12,8 +12,6 @@
 namespace docshow::image {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
 // The smallest image: the fixed part and a LineTable of its end entry alone.
 constexpr uint32_t kMinFileSize = kTextStart + 2 - kFileToSegment;
 
