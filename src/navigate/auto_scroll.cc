@@ -53,7 +53,7 @@ Next AutoScroller::Run(uint8_t direction) {
     WaitForTickBoundary(step_mask);
     if (direction == kDownwards) {
       // On the last page LineDown does nothing and the loop goes on waiting for a key.
-      if (screen::Takeover takeover = movement_.LineDown()) {
+      if (core::Takeover takeover = movement_.LineDown()) {
         return *takeover;
       }
     } else {
@@ -61,7 +61,7 @@ Next AutoScroller::Run(uint8_t direction) {
       if (!movement_.CanLineUp()) {
         return {Step::kStatusUpdate};
       }
-      if (screen::Takeover takeover = movement_.LineUp()) {
+      if (core::Takeover takeover = movement_.LineUp()) {
         return *takeover;
       }
     }

@@ -94,12 +94,11 @@ Takeover Screen::LineRenderer(uint16_t position) {
       return std::nullopt;
     }
     if (byte == kTilde && codes_ != nullptr) {
-      core::Next takeover;
-      const InlineResult result = codes_->InterpretInlineCode(position, takeover);
-      if (result == InlineResult::kAbandoned) {
-        return takeover;
+      const InlineResult result = codes_->InterpretInlineCode(position);
+      if (result.takeover) {
+        return result.takeover;
       }
-      if (result == InlineResult::kTakeNextByte) {
+      if (result.effect == InlineEffect::kTakeNextByte) {
         continue;
       }
     }
