@@ -1,11 +1,13 @@
 // The player driving small programs of the tests' own: what they see of the keys and the clock,
 // and what the player makes of their screens and their end.
+#include "hosts/player/play_program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "hosts/player/player.h"
+#include "hosts/player/snapshot_format.h"
 #include "image/coding.h"
 #include "platform/pc.h"
 #include "platform/test_support.h"
