@@ -15,12 +15,14 @@
 
 #include <cstdint>
 
+#include "image/layout.h"
 #include "image/segment.h"
 
 namespace docshow::render {
 
 // What restarts, besides an embedded command (named by the text position of its letter).
-inline constexpr uint16_t kRestartGoToTop = 0xFE;  // the go-to-top request; a label uses its digit
+inline constexpr uint16_t kRestartGoToTop =
+    image::kGoToTopRequest;  // the go-to-top request; a label uses its digit
 
 // Takes note of one more restart of the chain, caused by `what`; false once the chain has been
 // found to go round (then nothing restarts until the viewer next looks at the keyboard).

@@ -24,8 +24,8 @@ std::string SampleTour() {
   std::ifstream file(std::string(std::getenv("DOCSHOW_SOURCE_DIR")) + "/samples/tour.txt",
                      std::ios::binary);
   const std::string source{std::istreambuf_iterator<char>(file), {}};
-  const Result<std::vector<uint8_t>> text = ConvertSourceText(
-      std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  const Result<std::vector<uint8_t>> text =
+      ConvertSourceText(std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
   EXPECT_TRUE(text.ok() && !text->empty()) << "samples/tour.txt";
   std::string lines;
   for (const uint8_t byte : text.ok() ? *text : std::vector<uint8_t>{}) {
