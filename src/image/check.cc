@@ -33,7 +33,6 @@ constexpr ConstantField kConstantFields[] = {
     {"relocation table offset", kHeaderRelocationTable, kHeaderSize},
     {"overlay number", kHeaderOverlayNumber, 0},
 };
-constexpr uint32_t kHeaderReservedStart = 0x1C;
 
 // Reads the load image by in-segment offset.
 class SegmentReader {
@@ -63,7 +62,7 @@ Status CheckHeader(std::span<const uint8_t> file) {
                    ") is " + Hex(value) + ", should be " + Hex(field.value)};
     }
   }
-  for (uint32_t offset = kHeaderReservedStart; offset < kHeaderSize; ++offset) {
+  for (uint32_t offset = kHeaderFormattedEnd; offset < kHeaderSize; ++offset) {
     if (file[offset] != 0) {
       return Error{"MZ header: the reserved byte at " + Hex(offset, 2) + " is " +
                    Hex(file[offset], 2) + ", should be zero"};

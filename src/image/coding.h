@@ -10,6 +10,8 @@ namespace docshow::image {
 // The line end of DOS text: the document's lines, the banner, a command tail's end.
 inline constexpr uint8_t kCr = 0x0D;
 inline constexpr uint8_t kLf = 0x0A;
+// Where a DOS text lister stops: the banner's end, never inside the banner's text.
+inline constexpr uint8_t kDosEndOfFile = 0x1A;
 
 // The word whose low byte comes first in memory, as the 8086 stores every word.
 constexpr uint16_t WordOf(uint8_t low, uint8_t high) {

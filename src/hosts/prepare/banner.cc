@@ -22,8 +22,8 @@ constexpr std::string_view kDefaultNotice =
     "It may be reprinted only with the author's permission.\r\n";
 
 using image::kCr;
+using image::kDosEndOfFile;
 using image::kLf;
-constexpr uint8_t kDosEndOfFile = 0x1A;
 
 using Line = std::span<const uint8_t>;
 
