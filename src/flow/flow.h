@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace docshow::core {
 
@@ -32,5 +33,9 @@ struct Next {
   uint16_t position = 0;
   friend bool operator==(const Next&, const Next&) = default;
 };
+
+// What a drawing, or an embedded command met while drawing, hands back: nothing when it ran to
+// its end, or the step that takes control instead when it was abandoned.
+using Takeover = std::optional<Next>;
 
 }  // namespace docshow::core

@@ -12,8 +12,6 @@
 namespace docshow::image {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
 // The smallest image: the fixed part and a LineTable of its end entry alone.
 constexpr uint32_t kMinFileSize = kTextStart + 2 - kFileToSegment;
 
@@ -35,7 +33,6 @@ constexpr ConstantField kConstantFields[] = {
     {"relocation table offset", kHeaderRelocationTable, kHeaderSize},
     {"overlay number", kHeaderOverlayNumber, 0},
 };
-constexpr uint32_t kHeaderReservedStart = 0x1C;
 
 // Reads the load image by in-segment offset.
 class SegmentReader {
@@ -65,7 +62,7 @@ Status CheckHeader(std::span<const uint8_t> file) {
                    ") is " + Hex(value) + ", should be " + Hex(field.value)};
     }
   }
-  for (uint32_t offset = kHeaderReservedStart; offset < kHeaderSize; ++offset) {
+  for (uint32_t offset = kHeaderFormattedEnd; offset < kHeaderSize; ++offset) {
     if (file[offset] != 0) {
       return Error{"MZ header: the reserved byte at " + Hex(offset, 2) + " is " +
                    Hex(file[offset], 2) + ", should be zero"};

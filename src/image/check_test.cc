@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "image/coding.h"
 #include "image/extract.h"
 #include "image/header.h"
 #include "image/layout.h"
@@ -23,8 +24,8 @@ uint8_t& At(std::vector<uint8_t>& file, uint32_t segment_offset) {
   return file.at(segment_offset - kFileToSegment);
 }
 void SetWord(std::vector<uint8_t>& file, uint32_t segment_offset, uint16_t value) {
-  At(file, segment_offset) = static_cast<uint8_t>(value);
-  At(file, segment_offset + 1) = static_cast<uint8_t>(value >> 8);
+  At(file, segment_offset) = LowByte(value);
+  At(file, segment_offset + 1) = HighByte(value);
 }
 // Gives the file the header a file of its new size has, as a careless tool would.
 void FixHeader(std::vector<uint8_t>& file) {

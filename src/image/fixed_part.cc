@@ -29,8 +29,6 @@ constexpr std::string_view kLineNumberPromptText = "\rEnter line number:"sv;
 constexpr std::string_view kFindPromptText = "\rEnter string:"sv;
 constexpr uint16_t kPromptTextWidth = 80;
 
-constexpr uint8_t kEndOfFileByte = 0x1A;
-
 // Writes into the fixed part by in-segment offset.
 class FixedPartWriter {
  public:
@@ -79,7 +77,7 @@ void WriteCode(FixedPartWriter& out, const ViewerCode& code) {
 }
 
 void WriteData(FixedPartWriter& out) {
-  out.Byte(kEndOfFileMark, kEndOfFileByte);
+  out.Byte(kEndOfFileMark, kDosEndOfFile);
   out.Text(kContinueMessage, kContinueMessageText);
   out.Text(kVideoModeMessage, kVideoModeMessageText);
   // The viewer starts out assuming monochrome; StartUp switches to colour as the mode asks.

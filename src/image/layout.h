@@ -29,8 +29,4 @@ static_assert(kStackArea + kStackAreaSize == kStackTop, "the stack grows down fr
 inline constexpr uint32_t kMaxTextAndTable = 0x10000 - kTextStart;  // 59,544 bytes
 inline constexpr uint32_t kMaxPreparedTextAndTable = kMaxTextAndTable - kEntryStackReserve;
 
-// The most command characters of "~/X{...}" that fit into CommandTail behind "/C ", in the 126
-// characters DOS takes before the tail's carriage return.
-inline constexpr int kMaxCommandLength = 123;
-
 }  // namespace docshow::image

@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "image/coding.h"
 #include "image/format.h"
 #include "image/layout.h"
 
 namespace docshow::image {
-namespace {
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
-}  // namespace
+namespace {}  // namespace
 
 Result<std::vector<uint16_t>> BuildLineTable(std::span<const uint8_t> text) {
   std::vector<uint32_t> starts{0};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/coding.h"
 #include "image/layout.h"
 
 namespace docshow::image {
@@ -22,11 +23,11 @@ class ProgramSegment {
   uint8_t Byte(uint16_t offset) const { return bytes_[offset]; }
   void SetByte(uint16_t offset, uint8_t value) { bytes_[offset] = value; }
   uint16_t Word(uint16_t offset) const {
-    return static_cast<uint16_t>(bytes_[offset] | bytes_[static_cast<uint16_t>(offset + 1)] << 8);
+    return WordOf(bytes_[offset], bytes_[static_cast<uint16_t>(offset + 1)]);
   }
   void SetWord(uint16_t offset, uint16_t value) {
-    bytes_[offset] = static_cast<uint8_t>(value);
-    bytes_[static_cast<uint16_t>(offset + 1)] = static_cast<uint8_t>(value >> 8);
+    bytes_[offset] = LowByte(value);
+    bytes_[static_cast<uint16_t>(offset + 1)] = HighByte(value);
   }
 
   // Video output state.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/coding.h"
 #include "image/image_builder.h"
 #include "image/layout.h"
 #include "image/viewer_code.h"
@@ -59,10 +60,10 @@ inline uint8_t SegmentByte(const std::vector<uint8_t>& file, uint32_t offset) {
   return file.at(offset - kFileToSegment);
 }
 inline uint16_t SegmentWord(const std::vector<uint8_t>& file, uint32_t offset) {
-  return static_cast<uint16_t>(SegmentByte(file, offset) | SegmentByte(file, offset + 1) << 8);
+  return WordOf(SegmentByte(file, offset), SegmentByte(file, offset + 1));
 }
 inline uint16_t FileWord(const std::vector<uint8_t>& file, uint32_t offset) {
-  return static_cast<uint16_t>(file.at(offset) | file.at(offset + 1) << 8);
+  return WordOf(file.at(offset), file.at(offset + 1));
 }
 
 }  // namespace docshow::image::testing

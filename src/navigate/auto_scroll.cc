@@ -13,12 +13,10 @@ using image::kScrollUpRequest;
 constexpr uint8_t kDownwards = 0;
 constexpr uint8_t kUpwards = 1;
 
-constexpr uint8_t kInsScan = 0x52;
-constexpr uint8_t kDelScan = 0x53;
 constexpr uint8_t kSpace = 0x20;
 
 constexpr uint32_t kMinPeriodTicks = 1;
-constexpr uint32_t kMaxPeriodTicks = 256;
+constexpr uint32_t kMaxPeriodTicks = 0x10000 - image::kLongestStepMask;
 
 uint16_t MaskOfPeriod(uint32_t period_ticks) {
   return static_cast<uint16_t>(0x10000 - period_ticks);
@@ -53,7 +51,7 @@ Next AutoScroller::Run(uint8_t direction) {
     WaitForTickBoundary(step_mask);
     if (direction == kDownwards) {
       // On the last page LineDown does nothing and the loop goes on waiting for a key.
-      if (screen::Takeover takeover = movement_.LineDown()) {
+      if (core::Takeover takeover = movement_.LineDown()) {
         return *takeover;
       }
     } else {
@@ -61,7 +59,7 @@ Next AutoScroller::Run(uint8_t direction) {
       if (!movement_.CanLineUp()) {
         return {Step::kStatusUpdate};
       }
-      if (screen::Takeover takeover = movement_.LineUp()) {
+      if (core::Takeover takeover = movement_.LineUp()) {
         return *takeover;
       }
     }
@@ -82,12 +80,12 @@ AutoScroller::KeyCheck AutoScroller::CheckKeyboard(uint16_t& step_mask) {
       return KeyCheck::kStep;
     }
     // Ins and Del count by their scan code, so keypad 0 and point work with NumLock on too.
-    if (key->scan == kInsScan) {
+    if (key->scan == image::kScanInsert) {
       pc_.ReadKey();
       step_mask = HalveStepPeriod(step_mask);
       continue;
     }
-    if (key->scan == kDelScan) {
+    if (key->scan == image::kScanDelete) {
       pc_.ReadKey();
       step_mask = DoubleStepPeriod(step_mask);
       continue;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "flow/flow.h"
+#include "image/layout.h"
 #include "image/segment.h"
 #include "navigate/movement.h"
 #include "platform/pc.h"
@@ -14,7 +15,7 @@ namespace docshow::navigate {
 // The step period p, a power of two from 1 to 256 ticks, is held as the step mask 0x10000 - p:
 // the wait for the next step ends when the tick count's bits that the mask keeps change, which puts
 // the steps on multiples of p whatever time a step takes.
-inline constexpr uint16_t kStartStepMask = 0xFFF8;  // p = 8 ticks, the period of every start
+using image::kStartStepMask;  // p = 8 ticks, the period of every start
 
 // The period in ticks of a step mask.
 uint32_t StepPeriodTicks(uint16_t step_mask);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/player/player.h"
+#include "hosts/player/play_program.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::navigate {

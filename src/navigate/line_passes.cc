@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/coding.h"
 #include "navigate/line_scanners.h"
 
 namespace docshow::navigate {
@@ -36,7 +37,7 @@ std::optional<LineMatch> ScanPasses(image::ProgramSegment segment, int16_t first
   if (first >= 0 && first <= last_line) {
     uint16_t position = segment.LineStart(static_cast<uint16_t>(first));
     uint16_t skipped = 0;
-    while (skipped < start_byte && segment.Byte(position) != kCarriageReturn) {
+    while (skipped < start_byte && segment.Byte(position) != image::kCr) {
       ++position;
       ++skipped;
     }

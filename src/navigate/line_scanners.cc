@@ -1,5 +1,6 @@
 #include "navigate/line_scanners.h"
 
+#include "image/coding.h"
 #include "image/layout.h"
 
 namespace docshow::navigate {
@@ -18,21 +19,21 @@ std::optional<uint16_t> FindLabelInLine(image::ProgramSegment segment, uint16_t 
   const auto take = [&] { return segment.Byte(at++); };
   for (;;) {
     uint8_t byte = take();
-    if (byte == kCarriageReturn) {
+    if (byte == image::kCr) {
       return std::nullopt;
     }
     // A tilde: read what follows it, and go on reading as long as it begins another tilde code
     // ("~#~#1" holds a label at its second tilde).
     while (byte == kTilde) {
       const uint8_t mark = take();
-      if (mark == kCarriageReturn) {
+      if (mark == image::kCr) {
         return std::nullopt;
       }
       if (mark != kLabelMark) {
         break;  // "~~" pairs off, and any other code is no label
       }
       byte = take();
-      if (byte == kCarriageReturn) {
+      if (byte == image::kCr) {
         return std::nullopt;
       }
       if (byte == name) {
@@ -50,7 +51,7 @@ std::optional<uint16_t> FindTextInLine(image::ProgramSegment segment, uint16_t p
   uint16_t at = position;
   for (;;) {
     const uint8_t first = segment.Byte(at++);
-    if (first == kCarriageReturn) {
+    if (first == image::kCr) {
       return std::nullopt;
     }
     if (FoldCase(first) != wanted(0)) {
@@ -60,7 +61,7 @@ std::optional<uint16_t> FindTextInLine(image::ProgramSegment segment, uint16_t p
     uint16_t i = 1;
     for (; i < length; ++i) {
       const uint8_t byte = segment.Byte(at++);
-      if (byte == kCarriageReturn) {
+      if (byte == image::kCr) {
         return std::nullopt;
       }
       if (FoldCase(byte) != wanted(i)) {

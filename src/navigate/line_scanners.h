@@ -10,8 +10,6 @@
 
 namespace docshow::navigate {
 
-inline constexpr uint8_t kCarriageReturn = 0x0D;
-
 // The search compares without regard to case for the letters 'a'..'z' alone: every other byte,
 // those above 7Fh included, matches only itself.
 constexpr uint8_t FoldCase(uint8_t byte) {

@@ -54,7 +54,7 @@ Next Movement::PageDown() {
 }
 
 Next Movement::Down() {
-  if (screen::Takeover takeover = LineDown()) {
+  if (core::Takeover takeover = LineDown()) {
     return *takeover;
   }
   return {Step::kStatusUpdate};
@@ -64,7 +64,7 @@ Next Movement::Up() {
   if (segment_.TopLine() == 0) {
     return {Step::kMainLoop};
   }
-  if (screen::Takeover takeover = LineUp()) {
+  if (core::Takeover takeover = LineUp()) {
     return *takeover;
   }
   return {Step::kStatusUpdate};
@@ -82,7 +82,7 @@ bool Movement::CanLineDown() const {
   return !(ShorterThanAPage() || segment_.TopLine() >= LastPageTop());
 }
 
-screen::Takeover Movement::LineUp() {
+core::Takeover Movement::LineUp() {
   if (!CanLineUp()) {
     return std::nullopt;
   }
@@ -91,7 +91,7 @@ screen::Takeover Movement::LineUp() {
   return screen_.DrawDocumentLine(static_cast<uint16_t>(segment_.TopLine()), screen::kFirstTextRow);
 }
 
-screen::Takeover Movement::LineDown() {
+core::Takeover Movement::LineDown() {
   if (!CanLineDown()) {
     return std::nullopt;
   }

@@ -35,8 +35,8 @@ class Movement {
   core::Next GoToTop();
   // One line up (nothing at TopLine 0 or below) or down (nothing once the last line stands on row
   // 23 or above), with one scroll and one drawn line. Neither touches the status line.
-  screen::Takeover LineUp();
-  screen::Takeover LineDown();
+  core::Takeover LineUp();
+  core::Takeover LineDown();
   // Whether LineUp / LineDown would move the view.
   bool CanLineUp() const;
   bool CanLineDown() const;

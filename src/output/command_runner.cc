@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "image/coding.h"
 #include "output/environment.h"
 #include "screen/screen.h"
 
 namespace docshow::output {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
+using image::kCr;
 constexpr uint8_t kOpenBrace = '{';
 constexpr uint8_t kCloseBrace = '}';
 constexpr std::string_view kTailPrefix = "/C ";

@@ -5,7 +5,6 @@
 namespace docshow::output {
 namespace {
 
-constexpr uint8_t kPromptRow = 2;
 // DOS function 3Dh access code: reading and writing.
 constexpr uint8_t kReadWrite = 0x02;
 // The name DOS is given: the field's characters, ended by the first empty slot or the terminator.
@@ -16,7 +15,7 @@ constexpr uint16_t kFileName = image::kFileNameField + 1;
 core::Next TextExport::Run() {
   screen_.ClearTextArea();
   // The prompt goes through DOS, which writes at the BIOS cursor whatever the output path.
-  pc_.SetCursor(kPromptRow, 0);
+  pc_.SetCursor(image::kWritePromptRow, 0);
   pc_.DisplayString(image::kWritePrompt);
   if (input::FieldEditor(pc_, segment_, image::kFileNameField) != input::kEnter) {
     return {core::Step::kFullRedraw};

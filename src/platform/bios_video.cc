@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "image/coding.h"
 #include "platform/bios_data_area.h"
 #include "platform/machine_impl.h"
 
@@ -13,8 +14,8 @@ constexpr int kLastRow = Screen::kRows - 1;
 constexpr int kLastColumn = Screen::kColumns - 1;
 constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
+using image::kCr;
+using image::kLf;
 
 uint8_t PageOf(uint8_t page_register) { return page_register % bda::kDisplayPages; }
 
@@ -158,10 +159,10 @@ void Machine::Impl::Teletype(uint8_t page, uint8_t character) {
     case kBackspace:
       column = std::max(column - 1, 0);
       break;
-    case kCarriageReturn:
+    case kCr:
       column = 0;
       break;
-    case kLineFeed:
+    case kLf:
       ++row;
       break;
     default:

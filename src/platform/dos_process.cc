@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "image/coding.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
 namespace {
 
-constexpr uint8_t kCarriageReturn = 0x0D;
+using image::kCr;
 // A command tail holds at most 126 characters before its carriage return.
 constexpr int kMaxTail = 126;
 
@@ -107,7 +108,7 @@ void Machine::Impl::OnDosExecute(Registers& regs) {
   std::string tail;
   for (int index = 1; index <= length; ++index) {
     const uint8_t byte = memory.Read8(tail_segment, static_cast<uint16_t>(tail_offset + index));
-    if (byte == kCarriageReturn) {
+    if (byte == kCr) {
       break;
     }
     tail.push_back(static_cast<char>(byte));

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "image/coding.h"
+#include "image/layout.h"
+
 namespace docshow::platform {
 namespace {
 
@@ -14,40 +17,35 @@ constexpr uint16_t kPspParagraphs = 0x10;
 // Environments of DOS are at most 32 KB.
 constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
 
-// The MZ header fields the loader reads (file offsets).
-constexpr size_t kMinimumHeaderBytes = 0x1C;
-constexpr size_t kSignature = 0x00;
-constexpr size_t kLastPageBytes = 0x02;
-constexpr size_t kPageCount = 0x04;
-constexpr size_t kRelocationCount = 0x06;
-constexpr size_t kHeaderParagraphs = 0x08;
-constexpr size_t kMinExtraParagraphs = 0x0A;
-constexpr size_t kMaxExtraParagraphs = 0x0C;
-constexpr size_t kInitialSs = 0x0E;
-constexpr size_t kInitialSp = 0x10;
-constexpr size_t kInitialIp = 0x14;
-constexpr size_t kInitialCs = 0x16;
+// The MZ header's fields (file offsets) and the PSP's are the image layout's.
+using image::kHeaderFormattedEnd;
+using image::kHeaderInitialCs;
+using image::kHeaderInitialIp;
+using image::kHeaderInitialSp;
+using image::kHeaderInitialSs;
+using image::kHeaderLastPageBytes;
+using image::kHeaderMaxExtraParagraphs;
+using image::kHeaderMinExtraParagraphs;
+using image::kHeaderPageCount;
+using image::kHeaderParagraphs;
+using image::kHeaderRelocationCount;
+using image::kHeaderSignature;
+using image::kPspCommandTail;
+using image::kPspDosCall;
+using image::kPspDosReturn;
+using image::kPspEnvironmentSegment;
+using image::kPspExit;
+using image::kPspFirstFcb;
+using image::kPspHandleCount;
+using image::kPspHandleTable;
+using image::kPspHandleTablePointer;
+using image::kPspMemoryTop;
+using image::kPspParent;
+using image::kPspSecondFcb;
 constexpr uint32_t kPageBytes = 512;
-
-// PSP fields.
-constexpr uint16_t kPspMemoryTop = 0x02;
-constexpr uint16_t kPspDosCall = 0x05;  // far call to the DOS dispatcher (CP/M style)
-constexpr uint16_t kPspParent = 0x16;
-constexpr uint16_t kPspHandleTable = 0x18;
-constexpr uint16_t kPspEnvironment = 0x2C;
-constexpr uint16_t kPspHandleCount = 0x32;
-constexpr uint16_t kPspHandleTablePointer = 0x34;
-constexpr uint16_t kPspDosReturn = 0x50;  // INT 21h, RETF
-constexpr uint16_t kPspFirstFcb = 0x5C;
-constexpr uint16_t kPspSecondFcb = 0x6C;
-constexpr uint16_t kPspCommandTail = 0x80;
 constexpr int kFcbNameBytes = 11;
 constexpr int kMaxCommandTail = 126;
 constexpr int kHandleCount = 20;
-
-uint16_t Word(std::span<const uint8_t> file, size_t offset) {
-  return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
-}
 
 Error Refuse(const std::string& what) { return Error{"cannot load the program: " + what}; }
 
@@ -82,8 +80,8 @@ void BlankFcb(Memory& memory, uint16_t segment, uint16_t offset) {
 
 void BuildPsp(Memory& memory, uint16_t psp, uint16_t memory_top, uint16_t environment,
               std::string_view command_line) {
-  memory.Write8(psp, 0x00, 0xCD);  // INT 20h, so that a RET to offset 0 ends the program
-  memory.Write8(psp, 0x01, 0x20);
+  memory.Write8(psp, kPspExit, 0xCD);  // INT 20h, so that a RET to offset 0 ends the program
+  memory.Write8(psp, kPspExit + 1, 0x20);
   memory.Write16(psp, kPspMemoryTop, memory_top);
   memory.Write8(psp, kPspDosCall, 0x9A);
   memory.Write16(psp, kPspParent, psp);
@@ -93,7 +91,7 @@ void BuildPsp(Memory& memory, uint16_t psp, uint16_t memory_top, uint16_t enviro
     memory.Write8(psp, static_cast<uint16_t>(kPspHandleTable + index),
                   index < 5 ? kStandard[index] : 0xFF);
   }
-  memory.Write16(psp, kPspEnvironment, environment);
+  memory.Write16(psp, kPspEnvironmentSegment, environment);
   memory.Write16(psp, kPspHandleCount, kHandleCount);
   memory.Write16(psp, kPspHandleTablePointer, kPspHandleTable);
   memory.Write16(psp, kPspHandleTablePointer + 2, psp);
@@ -106,31 +104,32 @@ void BuildPsp(Memory& memory, uint16_t psp, uint16_t memory_top, uint16_t enviro
       command_line.substr(0, std::min<size_t>(command_line.size(), kMaxCommandTail));
   memory.Write8(psp, kPspCommandTail, static_cast<uint8_t>(tail.size()));
   WriteBytes(memory, psp, kPspCommandTail + 1, tail);
-  memory.Write8(psp, static_cast<uint16_t>(kPspCommandTail + 1 + tail.size()), 0x0D);
+  memory.Write8(psp, static_cast<uint16_t>(kPspCommandTail + 1 + tail.size()), image::kCr);
 }
 
 }  // namespace
 
 Result<LoadedProgram> LoadProgram(Machine& machine, std::span<const uint8_t> file,
                                   std::string_view command_line) {
-  if (file.size() < kMinimumHeaderBytes) {
+  if (file.size() < kHeaderFormattedEnd) {
     return Refuse("the file has " + std::to_string(file.size()) +
                   " bytes, too few for an MZ header");
   }
-  if (file[kSignature] != 'M' || file[kSignature + 1] != 'Z') {
+  if (file[kHeaderSignature] != 'M' || file[kHeaderSignature + 1] != 'Z') {
     return Refuse("the file does not start with the MZ signature");
   }
-  const uint32_t header_bytes = uint32_t{Word(file, kHeaderParagraphs)} * 16;
-  if (header_bytes < kMinimumHeaderBytes) {
-    return Refuse("the header size of " + std::to_string(Word(file, kHeaderParagraphs)) +
+  const uint32_t header_bytes = uint32_t{image::GetWord(file, kHeaderParagraphs)} * 16;
+  if (header_bytes < kHeaderFormattedEnd) {
+    return Refuse("the header size of " + std::to_string(image::GetWord(file, kHeaderParagraphs)) +
                   " paragraphs is too small for an MZ header");
   }
-  if (Word(file, kRelocationCount) != 0) {
-    return Refuse("the header lists " + std::to_string(Word(file, kRelocationCount)) +
+  if (image::GetWord(file, kHeaderRelocationCount) != 0) {
+    return Refuse("the header lists " +
+                  std::to_string(image::GetWord(file, kHeaderRelocationCount)) +
                   " relocations, and a document image has none");
   }
-  const uint32_t pages = Word(file, kPageCount);
-  const uint32_t last_page_bytes = Word(file, kLastPageBytes);
+  const uint32_t pages = image::GetWord(file, kHeaderPageCount);
+  const uint32_t last_page_bytes = image::GetWord(file, kHeaderLastPageBytes);
   if (pages == 0 || last_page_bytes >= kPageBytes) {
     return Refuse("the header's page count " + std::to_string(pages) + " and last-page size " +
                   std::to_string(last_page_bytes) + " are not a file size");
@@ -153,12 +152,14 @@ Result<LoadedProgram> LoadProgram(Machine& machine, std::span<const uint8_t> fil
   const uint16_t image_segment = kPspSegment + kPspParagraphs;
   const uint32_t free_paragraphs = kConventionalMemoryTop - kPspSegment;
   const uint32_t image_paragraphs = (static_cast<uint32_t>(load_image.size()) + 15) / 16;
-  const uint32_t needed = kPspParagraphs + image_paragraphs + Word(file, kMinExtraParagraphs);
+  const uint32_t needed =
+      kPspParagraphs + image_paragraphs + image::GetWord(file, kHeaderMinExtraParagraphs);
   if (needed > free_paragraphs) {
     return Refuse("the program needs " + std::to_string(needed) + " paragraphs of memory, and " +
                   std::to_string(free_paragraphs) + " are free");
   }
-  const uint32_t wanted = kPspParagraphs + image_paragraphs + Word(file, kMaxExtraParagraphs);
+  const uint32_t wanted =
+      kPspParagraphs + image_paragraphs + image::GetWord(file, kHeaderMaxExtraParagraphs);
   const auto block_paragraphs = static_cast<uint16_t>(std::min(wanted, free_paragraphs));
 
   const std::string environment = EnvironmentBlock(machine.options());
@@ -189,10 +190,10 @@ Result<LoadedProgram> LoadProgram(Machine& machine, std::span<const uint8_t> fil
   program.psp_segment = kPspSegment;
   Registers& entry = program.entry;
   // Segments are relocated in 16-bit arithmetic, so a stored FFF0h lands on the PSP itself.
-  entry.cs = static_cast<uint16_t>(Word(file, kInitialCs) + image_segment);
-  entry.ip = Word(file, kInitialIp);
-  entry.ss = static_cast<uint16_t>(Word(file, kInitialSs) + image_segment);
-  entry.sp = Word(file, kInitialSp);
+  entry.cs = static_cast<uint16_t>(image::GetWord(file, kHeaderInitialCs) + image_segment);
+  entry.ip = image::GetWord(file, kHeaderInitialIp);
+  entry.ss = static_cast<uint16_t>(image::GetWord(file, kHeaderInitialSs) + image_segment);
+  entry.sp = image::GetWord(file, kHeaderInitialSp);
   entry.ds = entry.es = kPspSegment;
   return program;
 }

@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "image/coding.h"
 #include "platform/pc.h"
 #include "platform/test_support.h"
 
 namespace docshow::platform {
 namespace {
 
+using image::PutWord;
 using testing::MemoryFileSystem;
 using testing::ScriptedHost;
-
-void PutWord(std::vector<uint8_t>& file, size_t offset, uint16_t value) {
-  file[offset] = static_cast<uint8_t>(value);
-  file[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 // An EXE laid out as a document image is: a 64-byte header, a load image of `image_bytes`
 // bytes (0, 1, 2, ...) that forms one 64 KB segment with the PSP, the entry at PSP:0100.

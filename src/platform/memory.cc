@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "image/coding.h"
+
 namespace docshow::platform {
 
 Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
@@ -23,12 +25,12 @@ void Memory::Write8(uint16_t segment, uint16_t offset, uint8_t value) {
 
 uint16_t Memory::Read16(uint16_t segment, uint16_t offset) const {
   const auto high_offset = static_cast<uint16_t>(offset + 1);
-  return static_cast<uint16_t>(Read8(segment, offset) | Read8(segment, high_offset) << 8);
+  return image::WordOf(Read8(segment, offset), Read8(segment, high_offset));
 }
 
 void Memory::Write16(uint16_t segment, uint16_t offset, uint16_t value) {
-  Write8(segment, offset, static_cast<uint8_t>(value));
-  Write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+  Write8(segment, offset, image::LowByte(value));
+  Write8(segment, static_cast<uint16_t>(offset + 1), image::HighByte(value));
 }
 
 // The highest segment, FFFFh, still ends inside kSize, so every segment is a whole 64 KB.

@@ -1,8 +1,10 @@
 #include "render/braced_argument.h"
 
+#include "image/coding.h"
+
 namespace docshow::render {
 namespace {
-constexpr uint8_t kCr = 0x0D;
+using image::kCr;
 constexpr uint8_t kClose = '}';
 }  // namespace
 

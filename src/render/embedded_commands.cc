@@ -10,6 +10,7 @@ namespace {
 
 using core::Next;
 using core::Step;
+using core::Takeover;
 using image::kGoToTopRequest;
 using image::kScrollDownRequest;
 using image::kScrollUpRequest;
@@ -20,30 +21,27 @@ constexpr uint8_t kOn = 0xFF;
 
 }  // namespace
 
-CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& takeover) {
+Takeover EmbeddedCommands::RunEmbeddedCommand(uint16_t& position) {
   const uint16_t letter_position = position;
   const uint8_t letter = segment_.Byte(position++);
   switch (letter) {
     case 'U':
       // At the top the view cannot move: restarting would only draw the same screen again.
       if (!movement_.CanLineUp() || !AllowRestart(segment_, letter_position)) {
-        return CommandOutcome::kLineGoesOn;
+        return std::nullopt;
       }
-      takeover = {Step::kLineUpThenRedraw};
-      return CommandOutcome::kAbandoned;
+      return Next{Step::kLineUpThenRedraw};
     case 'D':
       if (!movement_.CanLineDown() || !AllowRestart(segment_, letter_position)) {
-        return CommandOutcome::kLineGoesOn;
+        return std::nullopt;
       }
-      takeover = {Step::kLineDownThenRedraw};
-      return CommandOutcome::kAbandoned;
+      return Next{Step::kLineDownThenRedraw};
     case 'T':
       if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) ||
           !AllowRestart(segment_, letter_position)) {
-        return CommandOutcome::kLineGoesOn;
+        return std::nullopt;
       }
-      takeover = {Step::kGoToTop};
-      return CommandOutcome::kAbandoned;
+      return Next{Step::kGoToTop};
     case 'S':
       segment_.SetAutoScrollRequest(kScrollDownRequest);
       break;
@@ -69,9 +67,9 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
       segment_.SetKeyboardLock(0);
       break;
     case 'W':
-      return Wait(takeover);
+      return Wait();
     case 'X':
-      return RunCommandLine(letter_position, position, takeover);
+      return RunCommandLine(letter_position, position);
     case 'H':
       SetBarText(position, image::kTitleField, image::kTitleFieldSize,
                  &screen::Screen::DrawTitleBar);
@@ -83,7 +81,7 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
                  &screen::Screen::DrawStatusLine);
       break;
     case '{':
-      return SearchText(letter_position, position, takeover);
+      return SearchText(letter_position, position);
     default:
       if (letter >= '0' && letter <= '9') {
         segment_.SetPendingLabel(letter);
@@ -91,10 +89,10 @@ CommandOutcome EmbeddedCommands::RunEmbeddedCommand(uint16_t& position, Next& ta
       // Any other byte, a lower-case letter or the line's CR included, is dropped.
       break;
   }
-  return CommandOutcome::kLineGoesOn;
+  return std::nullopt;
 }
 
-CommandOutcome EmbeddedCommands::Wait(Next& takeover) {
+Takeover EmbeddedCommands::Wait() {
   // Keys typed ahead do not answer the wait.
   while (pc_.KeyStatus()) {
     pc_.ReadKey();
@@ -102,10 +100,9 @@ CommandOutcome EmbeddedCommands::Wait(Next& takeover) {
   const platform::Key key = pc_.ReadKey();
   segment_.ResetRestartWatch();
   if (key.character == kEsc) {
-    takeover = {Step::kExitViewer};
-    return CommandOutcome::kAbandoned;
+    return Next{Step::kExitViewer};
   }
-  return CommandOutcome::kLineGoesOn;
+  return std::nullopt;
 }
 
 void EmbeddedCommands::SetBarText(uint16_t& position, uint16_t text, uint16_t length,
@@ -122,8 +119,7 @@ void EmbeddedCommands::SetBarText(uint16_t& position, uint16_t text, uint16_t le
   (screen_.*draw_bar)();
 }
 
-CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16_t& position,
-                                                Next& takeover) {
+Takeover EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16_t& position) {
   // A command runs once per command key: the GoToTop that follows it redraws the first page,
   // and an X there, or before this one, is passed over until the reader presses a key.
   if (letter_position <= segment_.CommandRunMark() || !AllowRestart(segment_, letter_position)) {
@@ -131,18 +127,16 @@ CommandOutcome EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16
       ++position;
       SkipBracedArgument(segment_, position);
     }
-    return CommandOutcome::kLineGoesOn;
+    return std::nullopt;
   }
   segment_.SetCommandRunMark(letter_position);
-  takeover = {Step::kRunCommandThenTop, position};
-  return CommandOutcome::kAbandoned;
+  return Next{Step::kRunCommandThenTop, position};
 }
 
-CommandOutcome EmbeddedCommands::SearchText(uint16_t letter_position, uint16_t& position,
-                                            Next& takeover) {
+Takeover EmbeddedCommands::SearchText(uint16_t letter_position, uint16_t& position) {
   if (!AllowRestart(segment_, letter_position)) {
     SkipBracedArgument(segment_, position);
-    return CommandOutcome::kLineGoesOn;
+    return std::nullopt;
   }
   input::InputField field(segment_, image::kSearchField);
   const uint16_t length =
@@ -160,14 +154,13 @@ CommandOutcome EmbeddedCommands::SearchText(uint16_t letter_position, uint16_t& 
       // the top row) would restart the very screen being drawn, for ever.
       if (*found == view_top && segment_.LeftOffset() == 0) {
         segment_.SetTopLine(view_top);
-        return CommandOutcome::kLineGoesOn;
+        return std::nullopt;
       }
       segment_.SetTopLine(*found);
       segment_.SetLeftOffset(0);
     }
   }
-  takeover = {Step::kFullRedraw};
-  return CommandOutcome::kAbandoned;
+  return Next{Step::kFullRedraw};
 }
 
 }  // namespace docshow::render

@@ -19,11 +19,6 @@
 
 namespace docshow::render {
 
-enum class CommandOutcome : uint8_t {
-  kLineGoesOn,  // the drawing continues after the command, in the column where it stood
-  kAbandoned,   // the command has taken control: the drawing stops and `takeover` is next
-};
-
 class EmbeddedCommands {
  public:
   EmbeddedCommands(platform::Pc& pc, image::ProgramSegment segment, screen::Screen& screen,
@@ -31,16 +26,18 @@ class EmbeddedCommands {
       : pc_(pc), segment_(segment), screen_(screen), movement_(movement), search_(search) {}
 
   // `position` is at the command letter; it is left after the letter and the command's argument.
-  CommandOutcome RunEmbeddedCommand(uint16_t& position, core::Next& takeover);
+  // Nothing when the drawing goes on after the command, in the column where it stood; the step
+  // that follows when the command has taken control and the drawing stops.
+  core::Takeover RunEmbeddedCommand(uint16_t& position);
 
  private:
-  CommandOutcome Wait(core::Next& takeover);
+  core::Takeover Wait();
   // H and F: blanks the `length` bytes at `text`, copies the braced argument over them and
   // draws their bar again.
   void SetBarText(uint16_t& position, uint16_t text, uint16_t length,
                   void (screen::Screen::*draw_bar)());
-  CommandOutcome RunCommandLine(uint16_t letter_position, uint16_t& position, core::Next& takeover);
-  CommandOutcome SearchText(uint16_t letter_position, uint16_t& position, core::Next& takeover);
+  core::Takeover RunCommandLine(uint16_t letter_position, uint16_t& position);
+  core::Takeover SearchText(uint16_t letter_position, uint16_t& position);
 
   platform::Pc& pc_;
   image::ProgramSegment segment_;

@@ -3,6 +3,13 @@
 namespace docshow::render {
 namespace {
 
+using screen::InlineEffect;
+using screen::InlineResult;
+
+// The outcomes of the codes that never take control.
+const InlineResult kPlaceTilde{InlineEffect::kPlaceTilde, std::nullopt};
+const InlineResult kTakeNextByte{InlineEffect::kTakeNextByte, std::nullopt};
+
 uint8_t HexValue(uint8_t byte) {
   if (byte <= '9') {
     return static_cast<uint8_t>(byte - '0');
@@ -17,26 +24,22 @@ bool IsHexDigit(uint8_t byte) {
          (byte >= 'a' && byte <= 'f');
 }
 
-screen::InlineResult InlineCodes::InterpretInlineCode(uint16_t& position, core::Next& takeover) {
-  using screen::InlineResult;
+screen::InlineResult InlineCodes::InterpretInlineCode(uint16_t& position) {
   const uint8_t next = segment_.Byte(position);
   switch (next) {
     case '~':
       ++position;
-      return InlineResult::kPlaceTilde;
+      return kPlaceTilde;
     case '{':
       // The tilde only escapes the brace, which is then placed as an ordinary character.
-      return InlineResult::kTakeNextByte;
+      return kTakeNextByte;
     case '/':
       ++position;
-      if (commands_.RunEmbeddedCommand(position, takeover) == CommandOutcome::kAbandoned) {
-        return InlineResult::kAbandoned;
-      }
-      return InlineResult::kTakeNextByte;
+      return {InlineEffect::kTakeNextByte, commands_.RunEmbeddedCommand(position)};
     case '#':
       // A label: its name byte is consumed whatever it is, even the line's CR.
       position = static_cast<uint16_t>(position + 2);
-      return InlineResult::kTakeNextByte;
+      return kTakeNextByte;
     default:
       break;
   }
@@ -44,9 +47,9 @@ screen::InlineResult InlineCodes::InterpretInlineCode(uint16_t& position, core::
     // With a second digit this is a colour code; without one only the tilde is dropped and the
     // digit is read next as an ordinary byte.
     ParseColourCode(position);
-    return InlineResult::kTakeNextByte;
+    return kTakeNextByte;
   }
-  return InlineResult::kPlaceTilde;
+  return kPlaceTilde;
 }
 
 void InlineCodes::ParseColourCode(uint16_t& position) {

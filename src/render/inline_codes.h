@@ -19,7 +19,7 @@ class InlineCodes : public screen::InlineCodeReader {
   InlineCodes(image::ProgramSegment segment, EmbeddedCommands& commands)
       : segment_(segment), commands_(commands) {}
 
-  screen::InlineResult InterpretInlineCode(uint16_t& position, core::Next& takeover) override;
+  screen::InlineResult InterpretInlineCode(uint16_t& position) override;
 
   // If the bytes at `position` and after it are both hex digits, consumes them and sets
   // CurrentAttribute; otherwise consumes and changes nothing.

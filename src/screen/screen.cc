@@ -1,10 +1,12 @@
 #include "screen/screen.h"
 
+#include "image/coding.h"
+
 namespace docshow::screen {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
+using image::kCr;
+using image::kLf;
 constexpr uint8_t kTilde = '~';
 
 // Writes `value` as `places` ASCII digits ending at `units`, units first by repeated division by
@@ -92,12 +94,11 @@ Takeover Screen::LineRenderer(uint16_t position) {
       return std::nullopt;
     }
     if (byte == kTilde && codes_ != nullptr) {
-      core::Next takeover;
-      const InlineResult result = codes_->InterpretInlineCode(position, takeover);
-      if (result == InlineResult::kAbandoned) {
-        return takeover;
+      const InlineResult result = codes_->InterpretInlineCode(position);
+      if (result.takeover) {
+        return result.takeover;
       }
-      if (result == InlineResult::kTakeNextByte) {
+      if (result.effect == InlineEffect::kTakeNextByte) {
         continue;
       }
     }

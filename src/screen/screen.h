@@ -21,24 +21,28 @@ using image::kTextRows;
 using image::kTitleRow;
 inline constexpr platform::Window kTextAreaWindow{kFirstTextRow, 0, kLastTextRow, kColumns - 1};
 
-// What InterpretInlineCode tells LineRenderer after a tilde.
-enum class InlineResult : uint8_t {
+// What LineRenderer does after a tilde whose code left the drawing going on.
+enum class InlineEffect : uint8_t {
   kPlaceTilde,    // place a '~' as an ordinary character
   kTakeNextByte,  // the code takes no column: take the next byte for the same column
-  kAbandoned,     // an embedded command has taken control: stop drawing at once
+};
+
+// What InterpretInlineCode tells LineRenderer after a tilde.
+struct InlineResult {
+  InlineEffect effect = InlineEffect::kTakeNextByte;
+  // Set when an embedded command has taken control: stop drawing at once, `effect` aside.
+  core::Takeover takeover;
 };
 
 // Reads the inline code behind a tilde; implemented by the document renderer.
 class InlineCodeReader {
  public:
   virtual ~InlineCodeReader() = default;
-  // `position` is at the byte after the tilde and is left after what the code consumed. On
-  // kAbandoned, `takeover` says where control goes instead of the drawing.
-  virtual InlineResult InterpretInlineCode(uint16_t& position, core::Next& takeover) = 0;
+  // `position` is at the byte after the tilde and is left after what the code consumed.
+  virtual InlineResult InterpretInlineCode(uint16_t& position) = 0;
 };
 
-// A drawing either completes (nullopt) or is abandoned, with the step control goes to.
-using Takeover = std::optional<core::Next>;
+using core::Takeover;
 
 class Screen {
  public:

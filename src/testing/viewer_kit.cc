@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
-#include "hosts/prepare/banner.h"
+#include "core/viewer.h"
+#include "hosts/player/snapshot_format.h"
+#include "image/check.h"
 #include "image/image_builder.h"
 #include "image/layout.h"
+#include "image/test_images.h"
 #include "image/viewer_code.h"
 
 namespace docshow::testing {
@@ -26,12 +29,8 @@ std::vector<uint8_t> MakeImage(std::string_view text, std::string_view title) {
     lines.push_back('\r');
     lines.push_back('\n');
   }
-  const Result<std::vector<uint8_t>> banner = prepare::ComposeBanner(prepare::DefaultNotice());
-  if (!banner.ok()) {
-    throw std::runtime_error(banner.error().message);
-  }
-  Result<std::vector<uint8_t>> image =
-      image::BuildImage(lines, Bytes(title), *banner, image::BuiltInViewerCode());
+  Result<std::vector<uint8_t>> image = image::BuildImage(
+      lines, Bytes(title), image::testing::TestBanner(), image::BuiltInViewerCode());
   if (!image.ok()) {
     throw std::runtime_error(image.error().message);
   }
@@ -49,7 +48,13 @@ std::string NumberedLines(int count, std::string_view prefix) {
 Played PlayImage(const std::vector<uint8_t>& image, std::string_view script,
                  const hosts::PlayOptions& options) {
   Played played;
-  Result<std::vector<hosts::Snapshot>> result = hosts::Play(image, script, options);
+  // As the player plays a document image: checked first, then run with the viewer as its code.
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(image); !info) {
+    played.error = info.error().message;
+    return played;
+  }
+  Result<std::vector<hosts::Snapshot>> result =
+      hosts::PlayProgram(image, script, options, core::RunViewer);
   if (result.ok()) {
     played.snapshots = std::move(*result);
     if (played.snapshots.empty()) {

@@ -1,5 +1,7 @@
-// A small kit for tests of the whole viewer: an image from a short text, a played key script,
-// and the rows and attributes of the snapshots.
+// A small kit for tests of the viewer and its layers: an image from a short text, a played key
+// script, and the rows and attributes of the snapshots. It is built from the viewer (core), the
+// emulated PC, the image format and the player's engine, not from the player or the preparation
+// tool, so that a test of a lower layer links nothing above the viewer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/player/player.h"
+#include "hosts/player/play_program.h"
 #include "platform/machine.h"
 
 namespace docshow::testing {
 
 // A document image of `text`: each '\n'-ended line becomes a CR LF line (a final line end is
-// added when missing), every other byte is taken as a PC character unchanged.
+// added when missing), every other byte is taken as a PC character unchanged. The banner is a
+// short one of the tests' own.
 std::vector<uint8_t> MakeImage(std::string_view text, std::string_view title = "Test");
 
 // `count` lines "<prefix>0", "<prefix>1", ... each ended with '\n'.

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "image/coding.h"
+
 namespace docshow::codes {
 
 enum class CodeKind : uint8_t {
@@ -27,7 +29,8 @@ struct BracedArgument {
   bool closed = false;  // ended by '}', not by the end of the line
 };
 
-inline constexpr uint8_t kLineEnd = 0x0D;
+// A document line ends at its CR.
+inline constexpr uint8_t kLineEnd = image::kCr;
 
 struct DocumentCode {
   CodeKind kind = CodeKind::kPlainTilde;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hosts/pc_display/vga_font.h"
+#include "image/coding.h"
 #include "image/cp437.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::optional<Font> ReadPsf1(const std::vector<uint8_t>& font) {
   size_t glyph = 0;
   bool in_sequence = false;  // 0xFFFE starts sequences of combining characters; they are skipped
   for (size_t at = table; at + 1 < font.size() && glyph < count; at += 2) {
-    const uint16_t value = static_cast<uint16_t>(font[at] | font[at + 1] << 8);
+    const uint16_t value = docshow::image::GetWord(font, at);
     if (value == 0xFFFF) {
       ++glyph;
       in_sequence = false;

@@ -1,8 +1,9 @@
 // Running a program file with a key script: the machine, its files, and the end of the run.
+#include "hosts/player/play_program.h"
+
 #include <optional>
 #include <utility>
 
-#include "hosts/player/player.h"
 #include "hosts/player/player_host.h"
 #include "platform/host_file_system.h"
 #include "platform/loader.h"

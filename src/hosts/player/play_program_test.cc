@@ -1,11 +1,14 @@
 // The player driving small programs of the tests' own: what they see of the keys and the clock,
 // and what the player makes of their screens and their end.
+#include "hosts/player/play_program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "hosts/player/player.h"
+#include "hosts/player/snapshot_format.h"
+#include "image/coding.h"
 #include "platform/pc.h"
 #include "platform/test_support.h"
 
@@ -20,10 +23,7 @@ using platform::Registers;
 // The smallest file the loader takes: a two-paragraph MZ header and one paragraph of code.
 std::vector<uint8_t> TinyProgramFile() {
   std::vector<uint8_t> file(48, 0);
-  auto put = [&file](size_t offset, uint16_t value) {
-    file[offset] = static_cast<uint8_t>(value);
-    file[offset + 1] = static_cast<uint8_t>(value >> 8);
-  };
+  auto put = [&file](size_t offset, uint16_t value) { image::PutWord(file, offset, value); };
   file[0] = 'M';
   file[1] = 'Z';
   put(0x02, 48);      // bytes in the last page

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hosts/player/key_script.h"
-#include "hosts/player/player.h"
+#include "hosts/player/play_program.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 

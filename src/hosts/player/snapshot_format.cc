@@ -1,8 +1,9 @@
 // The text and JSON forms of a snapshot.
+#include "hosts/player/snapshot_format.h"
+
 #include <cstdio>
 #include <string>
 
-#include "hosts/player/player.h"
 #include "image/cp437.h"
 
 namespace docshow::hosts {

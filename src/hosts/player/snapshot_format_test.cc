@@ -1,8 +1,8 @@
+#include "hosts/player/snapshot_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "hosts/player/player.h"
 
 namespace docshow::hosts {
 namespace {

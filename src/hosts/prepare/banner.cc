@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "hosts/cli/commands.h"
+#include "image/coding.h"
 #include "image/layout.h"
 
 namespace docshow::prepare {
@@ -20,9 +21,9 @@ constexpr std::string_view kDefaultNotice =
     "All rights reserved.\r\n"
     "It may be reprinted only with the author's permission.\r\n";
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
-constexpr uint8_t kDosEndOfFile = 0x1A;
+using image::kCr;
+using image::kDosEndOfFile;
+using image::kLf;
 
 using Line = std::span<const uint8_t>;
 

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "image/coding.h"
 #include "image/cp437.h"
 #include "image/utf8.h"
 
 namespace docshow::prepare {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
+using image::kCr;
+using image::kLf;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kDosEndOfFile = 0x1A;
 constexpr uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};

@@ -233,6 +233,38 @@ bool EmitAlt(char character, std::vector<Key>& keys) {
   return false;
 }
 
+// ESC [ [ x: the Linux console's F1-F5. Takes the four bytes whatever x is.
+size_t DecodeLinuxFunctionKey(std::string_view bytes, std::vector<Key>& keys) {
+  if (bytes.size() < 4) {
+    return 0;
+  }
+  if (bytes[3] >= 'A' && bytes[3] <= 'E') {
+    const char name[] = {'F', static_cast<char>('1' + (bytes[3] - 'A'))};
+    EmitNamed(std::string_view(name, sizeof name), Modifier::kNone, keys);
+  }
+  return 4;
+}
+
+// UTF-8: a character the PC has a glyph for arrives as that byte with scan code 0, as the PC
+// gives a character typed with Alt and the keypad digits. Returns 0 while the character is
+// incomplete; an invalid sequence is dropped.
+size_t DecodeUtf8Character(std::string_view bytes, std::vector<Key>& keys) {
+  const image::Utf8Decoding decoding =
+      image::DecodeUtf8(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  switch (decoding.status) {
+    case image::Utf8Decoding::Status::kIncomplete:
+      return 0;
+    case image::Utf8Decoding::Status::kInvalid:
+      return decoding.length;
+    case image::Utf8Decoding::Status::kDecoded:
+      break;
+  }
+  if (std::optional<uint8_t> pc_byte = image::UnicodeToCp437(decoding.code_point)) {
+    keys.push_back(Key{*pc_byte, 0});
+  }
+  return decoding.length;
+}
+
 }  // namespace
 
 void KeyParser::Feed(std::string_view bytes, std::vector<Key>& keys) {
@@ -275,58 +307,7 @@ void KeyParser::Timeout(std::vector<Key>& keys) {
 size_t KeyParser::DecodeOne(std::string_view bytes, std::vector<Key>& keys) {
   const auto byte = static_cast<uint8_t>(bytes[0]);
   if (byte == kEsc) {
-    if (bytes.size() < 2) {
-      return 0;
-    }
-    const char next = bytes[1];
-    if (next == '[' || next == 'O') {
-      // ESC [ [ x: the Linux console's F1-F5.
-      if (next == '[' && bytes.size() >= 3 && bytes[2] == '[') {
-        if (bytes.size() < 4) {
-          return 0;
-        }
-        if (bytes[3] >= 'A' && bytes[3] <= 'E') {
-          const char name[] = {'F', static_cast<char>('1' + (bytes[3] - 'A'))};
-          EmitNamed(std::string_view(name, sizeof name), Modifier::kNone, keys);
-        }
-        return 4;
-      }
-      size_t end = 2;
-      while (end < bytes.size()) {
-        const auto c = static_cast<uint8_t>(bytes[end]);
-        if (c >= 0x40 && c <= 0x7E) {
-          break;
-        }
-        if (c < 0x20 || c > 0x3F) {
-          // Not part of a sequence: drop what came so far and decode this byte afresh.
-          return end;
-        }
-        ++end;
-      }
-      if (end == bytes.size()) {
-        if (bytes.size() < kMaxSequenceBytes) {
-          return 0;
-        }
-        skipping_ = true;
-        return bytes.size();
-      }
-      if (end >= kMaxSequenceBytes) {
-        return end + 1;
-      }
-      const std::string_view parameters = bytes.substr(2, end - 2);
-      if (next == '[') {
-        DecodeCsi(parameters, bytes[end], keys);
-      } else {
-        DecodeSs3(XtermModifier(CsiParameters(parameters)[0]), bytes[end], keys);
-      }
-      return end + 1;
-    }
-    if (next > 0x20 && next < 0x7F && EmitAlt(next, keys)) {
-      return 2;
-    }
-    // ESC ESC, or ESC before a key without an Alt code: Esc, then that key on its own.
-    EmitNamed("Esc", Modifier::kNone, keys);
-    return 1;
+    return DecodeEscape(bytes, keys);
   }
   if (byte < 0x20 || byte == 0x7F) {
     DecodeControl(byte, keys);
@@ -336,22 +317,58 @@ size_t KeyParser::DecodeOne(std::string_view bytes, std::vector<Key>& keys) {
     Emit(CharacterKey(static_cast<char>(byte)), keys);
     return 1;
   }
-  // UTF-8: a character the PC has a glyph for arrives as that byte with scan code 0, as the PC
-  // gives a character typed with Alt and the keypad digits.
-  const image::Utf8Decoding decoding =
-      image::DecodeUtf8(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  switch (decoding.status) {
-    case image::Utf8Decoding::Status::kIncomplete:
-      return 0;  // wait for the rest
-    case image::Utf8Decoding::Status::kInvalid:
-      return decoding.length;  // dropped
-    case image::Utf8Decoding::Status::kDecoded:
+  return DecodeUtf8Character(bytes, keys);
+}
+
+size_t KeyParser::DecodeEscape(std::string_view bytes, std::vector<Key>& keys) {
+  if (bytes.size() < 2) {
+    return 0;
+  }
+  const char next = bytes[1];
+  if (next == '[' && bytes.size() >= 3 && bytes[2] == '[') {
+    return DecodeLinuxFunctionKey(bytes, keys);
+  }
+  if (next == '[' || next == 'O') {
+    return DecodeSequence(bytes, keys);
+  }
+  if (next > 0x20 && next < 0x7F && EmitAlt(next, keys)) {
+    return 2;
+  }
+  // ESC ESC, or ESC before a key without an Alt code: Esc, then that key on its own.
+  EmitNamed("Esc", Modifier::kNone, keys);
+  return 1;
+}
+
+size_t KeyParser::DecodeSequence(std::string_view bytes, std::vector<Key>& keys) {
+  size_t end = 2;
+  while (end < bytes.size()) {
+    const auto c = static_cast<uint8_t>(bytes[end]);
+    if (c >= 0x40 && c <= 0x7E) {
       break;
+    }
+    if (c < 0x20 || c > 0x3F) {
+      // Not part of a sequence: drop what came so far and decode this byte afresh.
+      return end;
+    }
+    ++end;
   }
-  if (std::optional<uint8_t> pc_byte = image::UnicodeToCp437(decoding.code_point)) {
-    keys.push_back(Key{*pc_byte, 0});
+  if (end == bytes.size()) {
+    if (bytes.size() < kMaxSequenceBytes) {
+      return 0;
+    }
+    skipping_ = true;
+    return bytes.size();
   }
-  return decoding.length;
+  if (end >= kMaxSequenceBytes) {
+    return end + 1;
+  }
+  const std::string_view parameters = bytes.substr(2, end - 2);
+  if (bytes[1] == '[') {
+    DecodeCsi(parameters, bytes[end], keys);
+  } else {
+    DecodeSs3(XtermModifier(CsiParameters(parameters)[0]), bytes[end], keys);
+  }
+  return end + 1;
 }
 
 }  // namespace docshow::hosts

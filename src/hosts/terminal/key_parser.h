@@ -32,6 +32,11 @@ class KeyParser {
   // Decodes the key at the start of `bytes`. Returns the number of bytes it takes, or 0 when the
   // bytes end before the key does.
   size_t DecodeOne(std::string_view bytes, std::vector<platform::Key>& keys);
+  // ESC and what follows it: a CSI or SS3 sequence, Alt with a key, or the Esc key.
+  size_t DecodeEscape(std::string_view bytes, std::vector<platform::Key>& keys);
+  // ESC [ or ESC O, parameter bytes and a final byte. A run longer than any key is dropped,
+  // and its rest skipped as it comes.
+  size_t DecodeSequence(std::string_view bytes, std::vector<platform::Key>& keys);
 
   std::string pending_;
   // An overlong sequence was dropped before its end: its remaining parameter bytes and final

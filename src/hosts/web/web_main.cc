@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/viewer.h"
-#include "hosts/player/player.h"
+#include "hosts/player/snapshot_format.h"
 #include "hosts/web/browser_keys.h"
 #include "hosts/web/web_files.h"
 #include "hosts/web/web_host.h"

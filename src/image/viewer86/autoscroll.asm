@@ -8,7 +8,7 @@ AutoScrollUp:
         mov al, 1
 AutoScroll:
         mov [ScrollDirection], al
-        mov word [StepMask], 0FFF8h     ; a period of 8 ticks
+        mov word [StepMask], StartStepMask
 .keys:
         mov word [RestartPeriod], 0
         mov ah, 01h
@@ -35,8 +35,8 @@ AutoScroll:
         jmp .keys
 .slower:
         call RemoveKey
-        cmp word [StepMask], 0FF00h
-        je .keys                        ; 256 ticks is the longest
+        cmp word [StepMask], LongestStepMask
+        je .keys
         shl word [StepMask], 1
         jmp .keys
 .stop:
@@ -56,17 +56,22 @@ AutoScroll:
         cmp byte [ScrollDirection], 0
         jne .up
         call LineDown
-        cmp byte [AutoScrollRequest], ScrollDownRequest
-        jbe .keys
-        jmp StatusUpdate
+        mov al, ScrollDownRequest
+        jmp .served
 .up:
         cmp word [TopLine], 0
         jle .handBack
         call LineUp
-        mov al, [AutoScrollRequest]
-        inc ax
-        cmp al, 1
-        jbe .keys
+        mov al, ScrollUpRequest
+; A line just drawn may have asked for the other direction or for the top: hand back with the
+; request kept, and the main loop serves it. No request, or one for this direction (al), changes
+; nothing.
+.served:
+        mov ah, [AutoScrollRequest]
+        test ah, ah
+        jz .keys
+        cmp ah, al
+        je .keys
 .handBack:
         jmp StatusUpdate
 
@@ -83,4 +88,4 @@ RemoveKey:
         ret
 
 StepMask:
-        dw 0FFF8h
+        dw StartStepMask

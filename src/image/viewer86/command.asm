@@ -1,6 +1,9 @@
 ; Runs the braced argument at si as a DOS command line through COMSPEC's interpreter with "/C",
 ; then waits for a key. Returns at once, running nothing, when si is not at a '{'.
 
+; The command line's start in CommandTail: "/C ".
+CommandPrefixLength equ 3
+
 RunCommand:
         mov bx, [LineTableCount]        ; keep the paragraphs up to ImageEnd, give back the rest
         shl bx, 1
@@ -19,11 +22,11 @@ RunCommand:
         lodsb
         cmp al, '{'
         jne .done
-        mov cx, 124
+        mov cx, MaxCommandLength + 1    ; one more than may run: a longer command shows
         call CopyArgument
         mov al, 13
         stosb
-        mov al, 124 + 3
+        mov al, MaxCommandLength + 1 + CommandPrefixLength
         sub al, cl
         mov [CommandTail], al
         mov ax, 0700h
@@ -33,7 +36,7 @@ RunCommand:
         int 10h
         xor dx, dx
         call BiosSetCursor
-        cmp byte [CommandTail], 123 + 3
+        cmp byte [CommandTail], MaxCommandLength + CommandPrefixLength
         ja .continue                    ; too long to pass whole: not run at all
         mov [ExecParameterBlock + 4], cs
         mov [ExecParameterBlock + 8], cs

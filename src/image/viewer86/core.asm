@@ -68,15 +68,15 @@ MainLoop:
 .key:
         call ReadCommandKey             ; di = CommandIndex, bh = digit for index 0
         mov [CommandRunMark], cx        ; cx is 0 here
-        cmp di, 9
+        cmp di, IndexUp
         je .lock
         mov [HiddenText], cl
 .lock:
         cmp [KeyboardLock], cl
         je .run
-        cmp di, 0
+        cmp di, IndexLabelJump
         je .run
-        cmp di, 5
+        cmp di, IndexQuit
         jne .key
 .run:
         shl di, 1
@@ -94,7 +94,7 @@ ReadCommandKey:
         je .toggle
         mov al, ah
         mov di, ScanCodeTable
-        mov cx, 15
+        mov cx, ScanCodeTableSize
         repne scasb
         jne .function
         sub di, ScanCodeTable
@@ -102,10 +102,10 @@ ReadCommandKey:
         ret
 .function:
         sub al, ScanF1                  ; F1..F10
-        cmp al, 10
+        cmp al, ScanF10 - ScanF1 + 1
         jae ReadCommandKey
         inc ax
-        cmp al, 10
+        cmp al, ScanF10 - ScanF1 + 1    ; F10 is label 0
         jb .digit
         mov al, 0
 .digit:

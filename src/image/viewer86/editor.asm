@@ -29,9 +29,9 @@ FieldEditor:
         je .right
         cmp ah, ScanInsert
         je .insert
-        cmp ah, 47h
+        cmp ah, ScanHome
         je .erase
-        cmp ah, 4Fh
+        cmp ah, ScanEnd
         je .erase
         cmp al, 08h
         je .backspace

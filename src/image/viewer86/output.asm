@@ -2,7 +2,7 @@
 
 CommandWrite:
         call ClearTextArea
-        mov dx, 0200h
+        mov dx, WritePromptRow << 8     ; column 0
         call BiosSetCursor
         mov dx, WritePrompt
         mov ah, 09h

@@ -1,0 +1,63 @@
+// Running a program file on the emulated PC with keys from a key script and a virtual clock,
+// taking snapshots of the screen: the engine of the headless player, which needs neither the
+// viewer nor a command line. When keys are typed and how the clock moves is told in player.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/player/key_script.h"
+#include "image/result.h"
+#include "platform/file_system.h"
+#include "platform/loader.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+struct Snapshot {
+  platform::Screen screen;
+  bool ended = false;            // "ended" once the program has ended, else "waiting"
+  std::optional<int> exit_code;  // set once ended
+  int beeps = 0;                 // BEL characters the teletype was given up to this snapshot
+};
+
+struct PlayOptions {
+  uint8_t video_mode = 3;
+  // Whether a document's commands (~/X) run on the host. Refused, a command takes the way of an
+  // interpreter that cannot be loaded, and on_refused_command (when set) is told its text.
+  bool allow_commands = false;
+  std::function<void(std::string_view command)> on_refused_command;
+  platform::PrinterSettings printers;
+  // Folder that DOS file names are relative to, and where host commands run.
+  std::string working_directory = ".";
+  // The image's own file, which the program may not write (empty: none).
+  std::string image_file;
+  // When set, DOS opens files and devices here instead of in working_directory and the printer
+  // ports above (for tests that look at what was written). Must outlive the call.
+  platform::FileSystem* files = nullptr;
+  // Service calls without a look at the keyboard after which the program counts as run away.
+  uint64_t runaway_call_limit = platform::MachineOptions{}.runaway_call_limit;
+  // Observes every interrupt call the program makes, before the service runs (for tests that
+  // count what a command sends to the PC).
+  platform::InterruptTrace trace;
+  // Called once the program is loaded, just before it starts: for tools that watch a run (its
+  // memory, its interrupt calls) through the machine.
+  std::function<void(platform::Machine&)> on_load;
+};
+
+// Runs any program file with `entry` as its code, exactly as Play runs a document image with the
+// viewer: for testing the player, and programs other than the viewer. The file only has to load
+// (a valid MZ header); it is not checked as a document image.
+Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
+                                          std::string_view script, const PlayOptions& options,
+                                          const platform::ProgramEntry& entry);
+Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
+                                          const KeyScript& script, const PlayOptions& options,
+                                          const platform::ProgramEntry& entry);
+
+}  // namespace docshow::hosts

@@ -1,0 +1,24 @@
+// The text and JSON forms of the player's snapshots, and of one screen row.
+#pragma once
+
+#include <string>
+
+#include "hosts/player/play_program.h"
+#include "platform/machine.h"
+
+namespace docshow::hosts {
+
+// One row of the screen: its 80 glyphs in UTF-8 (a zero byte shows as a space).
+std::string ScreenRowText(const platform::Screen& screen, int row);
+// The attributes of one row: 80 two-digit upper-case hex numbers, 160 digits.
+std::string ScreenRowAttributes(const platform::Screen& screen, int row);
+
+// The text form of a snapshot: a header line ("cursor 23,0 ended exit 0" or "cursor 1,5
+// waiting"), then the 25 rows (with attributes, 25 rows of hex), each line ending in LF.
+std::string FormatSnapshotText(const Snapshot& snapshot, bool with_attributes);
+// One JSON object on one line, without the LF: {"rows": [25 strings], "attrs": [25 strings of
+// 160 hex digits], "cursor": [row, col], "state": "waiting" or "ended", "exit": the exit code or
+// null, "beeps": count}.
+std::string FormatSnapshotJson(const Snapshot& snapshot);
+
+}  // namespace docshow::hosts
