@@ -8,7 +8,8 @@ ech or rep) in a bare pty (no emulator in between: the bytes are what the progra
 TERM it is given), and once with TERM=xterm-256color (bce, ech, rep) with every byte shown in a
 real xterm under Xvfb, which erases in the current colour. Measured: the bytes of a PgDn and of a
 one-line Down after the first screen, the time from start to the first full screen (the median
-of RUNS starts), and the peak resident memory (VmHWM). docshow's bytes are also set against the
+of RUNS starts, and the CPU time the program took to it, user and system, which a busy machine
+bends less), and the peak resident memory (VmHWM). docshow's bytes are also set against the
 floor: what the change of the emulated screen (from docshow play) costs at the least, counted as
 below. less shows the text file itself, docshow its image; less's screen has no colours, so its
 figures are a reference, not the floor.
@@ -93,7 +94,7 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
     """Starts argv RUNS times, then sends PgDn and Down to the last start. `shown` takes every
     byte the program writes (an emulator to show them in) and is called with None after the
     first screen and after each key, once the program has gone quiet."""
-    times = []
+    times, cpu = [], []
     for run in range(runs):
         start = time.monotonic()
         pid, fd = spawn(argv, term)
@@ -101,7 +102,8 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
         times.append(time.monotonic() - start)
         if run < runs - 1:
             os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
+            usage = os.wait4(pid, 0)[2]
+            cpu.append(usage.ru_utime + usage.ru_stime)
             os.close(fd)
     shown(quiet_read(fd))
     shown(None)
@@ -118,7 +120,7 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
-    return statistics.median(times) * 1000, sizes, memory
+    return statistics.median(times) * 1000, sizes, memory, statistics.median(cpu or [0]) * 1000
 
 
 def snapshot(docshow, image, keys):
@@ -208,9 +210,9 @@ def relay(result_path, runs, marker, argv):
                         return
             time.sleep(0.02)
 
-    ms, sizes, kb = measure(argv, "xterm-256color", marker.encode(), runs, shown)
+    ms, sizes, kb, cpu = measure(argv, "xterm-256color", marker.encode(), runs, shown)
     with open(result_path, "w") as f:
-        json.dump({"ms": ms, "sizes": sizes, "kb": kb, "dumps": dumps}, f)
+        json.dump({"ms": ms, "sizes": sizes, "kb": kb, "cpu": cpu, "dumps": dumps}, f)
 
 
 def start_xvfb():
@@ -246,7 +248,7 @@ def in_xterm(display, folder, argv, marker, runs):
     with open(result) as f:
         measured = json.load(f)
     dumps = [os.path.join(folder, name) for name in measured["dumps"]]
-    return (measured["ms"], measured["sizes"], measured["kb"]), dumps
+    return (measured["ms"], measured["sizes"], measured["kb"], measured["cpu"]), dumps
 
 
 def dumped_cells(path):
@@ -346,7 +348,7 @@ def main():
         print("(no xterm and Xvfb here: the bce half runs in a bare pty, and no screen is checked)")
     xvfb, display = start_xvfb() if have_xterm else (None, None)
     try:
-        print(f"{'':26} {'first screen':>12} {'peak':>8} {'PgDn':>6} {'Down':>6}"
+        print(f"{'':26} {'first screen':>12} {'(CPU)':>8} {'peak':>8} {'PgDn':>6} {'Down':>6}"
               "   floor PgDn, Down")
         checks = []
         for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
@@ -357,18 +359,18 @@ def main():
                 if bce and have_xterm:
                     # In xterm, which erases in the current colour.
                     folder = tempfile.mkdtemp(dir=work)
-                    (ms, sizes, kb), dumps = in_xterm(display, folder, argv, marker, runs)
+                    (ms, sizes, kb, cpu), dumps = in_xterm(display, folder, argv, marker, runs)
                     if name == "docshow":
                         checks.append(dumps)
                     where = "xterm"
                 else:
-                    ms, sizes, kb = measure(argv, term, marker.encode(), runs)
+                    ms, sizes, kb, cpu = measure(argv, term, marker.encode(), runs)
                     where = term
                 extra = ""
                 if name == "docshow":
                     extra = (f"   {floors[0]} B, {floors[1]} B ({sizes['PgDn'] / floors[0]:.2f}x,"
                              f" {sizes['Down'] / floors[1]:.2f}x)")
-                print(f"{name + ' ' + where:26} {ms:9.1f} ms {kb / 1024:5.1f} MB "
+                print(f"{name + ' ' + where:26} {ms:9.1f} ms {cpu:5.1f} ms {kb / 1024:5.1f} MB "
                       f"{sizes['PgDn']:4} B {sizes['Down']:4} B{extra}", flush=True)
         for dumps in checks:
             if len(dumps) != 3:
