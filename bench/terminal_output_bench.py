@@ -3,14 +3,21 @@
 
 Usage: bench/terminal_output_bench.py path/to/docshow [RUNS]
 
-Each program runs in a pseudo-terminal of 80x25 of its own (no emulator in between: the bytes are
-what the program writes for the TERM it is given), once with TERM=tmux-256color (no bce, ech or
-rep) and once with TERM=xterm-256color (bce, ech, rep). Measured: the bytes of a PgDn and of a
+Each program runs in a pseudo-terminal of 80x25 of its own, once with TERM=tmux-256color (no bce,
+ech or rep) in a bare pty (no emulator in between: the bytes are what the program writes for the
+TERM it is given), and once with TERM=xterm-256color (bce, ech, rep) with every byte shown in a
+real xterm under Xvfb, which erases in the current colour. Measured: the bytes of a PgDn and of a
 one-line Down after the first screen, the time from start to the first full screen (the median
-of RUNS starts), and the peak resident memory (VmHWM). docshow's bytes are also set against the
+of RUNS starts, and the CPU time the program took to it, user and system, which a busy machine
+bends less), and the peak resident memory (VmHWM). docshow's bytes are also set against the
 floor: what the change of the emulated screen (from docshow play) costs at the least, counted as
 below. less shows the text file itself, docshow its image; less's screen has no colours, so its
 figures are a reference, not the floor.
+
+In xterm, after the first screen, the PgDn and the Down, xterm dumps its screen (its HTML screen
+dump) and every cell, character and colours, is checked against docshow play's snapshot after
+the same keys. Without xterm and Xvfb (scripts/bench installs them) the second half runs in a
+bare pty as the first does, and no screen is checked.
 
 The floor of a change: a one-line move is the terminal scroll (set the region, go to its edge,
 one line feed or reverse index) and then the rows that still differ. Each row with changed cells
@@ -83,29 +90,37 @@ def peak_kb(pid):
     return 0
 
 
-def measure(argv, term, first_screen_marker, runs):
-    times = []
+def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
+    """Starts argv RUNS times, then sends PgDn and Down to the last start. `shown` takes every
+    byte the program writes (an emulator to show them in) and is called with None after the
+    first screen and after each key, once the program has gone quiet."""
+    times, cpu = [], []
     for run in range(runs):
         start = time.monotonic()
         pid, fd = spawn(argv, term)
-        read_until(fd, lambda d: first_screen_marker in d)
+        shown(read_until(fd, lambda d: first_screen_marker in d))
         times.append(time.monotonic() - start)
         if run < runs - 1:
             os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
+            usage = os.wait4(pid, 0)[2]
+            cpu.append(usage.ru_utime + usage.ru_stime)
             os.close(fd)
-    quiet_read(fd)
+    shown(quiet_read(fd))
+    shown(None)
     sizes = {}
     for name in ("PgDn", "Down"):
         os.write(fd, KEYS[name])
-        sizes[name] = len(quiet_read(fd))
+        data = quiet_read(fd)
+        shown(data)
+        shown(None)
+        sizes[name] = len(data)
     memory = peak_kb(pid)
     os.write(fd, b"q" if argv[0] == "less" else ESC)
     quiet_read(fd, 0.3)
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
-    return statistics.median(times) * 1000, sizes, memory
+    return statistics.median(times) * 1000, sizes, memory, statistics.median(cpu or [0]) * 1000
 
 
 def snapshot(docshow, image, keys):
@@ -155,7 +170,162 @@ def floor_bytes(before, after, bce):
     return total
 
 
+# xterm's sixteen colours, set to values that tell them apart in its screen dump.
+XTERM_COLOURS = ["#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#00aaaa",
+                 "#aaaaaa", "#555555", "#ff5555", "#55ff55", "#ffff55", "#5555ff", "#ff55ff",
+                 "#55ffff", "#ffffff"]
+# Its own foreground and background, which no cell of docshow's screen may show.
+XTERM_DEFAULTS = ["#123456", "#654321"]
+
+
+def relay(result_path, runs, marker, argv):
+    """Runs inside xterm: measures argv as in a bare pty, showing every byte it writes in this
+    xterm, and after the first screen and each key has xterm dump its screen (the dumps are
+    xterm's HTML screen dumps, written to the current folder as dump-N.xhtml)."""
+    import json
+    import tty
+    tty.setraw(0)  # the bytes go to xterm as they are
+    import re
+    dumps = []
+    region = [b"\x1b[r"]  # the scroll region the program set last
+
+    def shown(data):
+        if data is not None:
+            os.write(1, data)
+            region[:] = re.findall(rb"\x1b\[(?:\d+;\d+)?r", data)[-1:] or region
+            return
+        before = set(os.listdir("."))
+        # xterm dumps only the rows of the scroll region: the whole screen for the dump, then
+        # the program's region and cursor again (a region homes the cursor; DECRC puts it back).
+        os.write(1, b"\x1b7\x1b[r\x1b[10i" + region[0] + b"\x1b8")
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            new = [n for n in set(os.listdir(".")) - before if n.endswith(".xhtml")]
+            if new:
+                with open(new[0], "rb") as f:
+                    if f.read().rstrip().endswith(b"</html>"):
+                        name = f"dump-{len(dumps)}.xhtml"
+                        os.rename(new[0], name)
+                        dumps.append(name)
+                        return
+            time.sleep(0.02)
+
+    ms, sizes, kb, cpu = measure(argv, "xterm-256color", marker.encode(), runs, shown)
+    with open(result_path, "w") as f:
+        json.dump({"ms": ms, "sizes": sizes, "kb": kb, "cpu": cpu, "dumps": dumps}, f)
+
+
+def start_xvfb():
+    """A virtual X display of its own; returns the server and the display's name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def in_xterm(display, folder, argv, marker, runs):
+    import json
+    result = os.path.join(folder, "result.json")
+    resources = [f"*color{i}: {c}" for i, c in enumerate(XTERM_COLOURS)]
+    resources += [f"*foreground: {XTERM_DEFAULTS[0]}", f"*background: {XTERM_DEFAULTS[1]}",
+                  "*boldColors: false", "*colorBDMode: false", "*colorBLMode: false"]
+    command = ["xterm", "-display", display, "-geometry", "80x25", "-u8"]
+    for resource in resources:
+        command += ["-xrm", resource]
+    command += ["-e", sys.executable, os.path.realpath(__file__), "--relay", result, str(runs),
+                marker, *argv]
+    subprocess.run(command, cwd=folder, env=dict(os.environ, LANG="C.UTF-8"), timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(result) as f:
+        measured = json.load(f)
+    dumps = [os.path.join(folder, name) for name in measured["dumps"]]
+    return (measured["ms"], measured["sizes"], measured["kb"], measured["cpu"]), dumps
+
+
+def dumped_cells(path):
+    """The cells of an xterm HTML screen dump: rows of (character, foreground, background), the
+    colours as indices of XTERM_COLOURS (-1 for xterm's defaults or any other colour)."""
+    import html.parser
+    import re
+    palette = [tuple(int(c[i:i + 2], 16) for i in (1, 3, 5)) for c in XTERM_COLOURS]
+
+    def index(text):
+        match = re.match(r"rgb\(([\d.]+)%, ([\d.]+)%, ([\d.]+)%\)", text.strip())
+        rgb = tuple(round(float(v) * 255 / 100) for v in match.groups())
+        return palette.index(rgb) if rgb in palette else -1
+
+    class Dump(html.parser.HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.rows, self.style, self.inside = [], None, False
+
+        def handle_starttag(self, tag, attrs):
+            if tag == "pre":
+                self.inside, self.rows = True, [[]]
+            elif tag == "span" and self.inside:
+                parts = [p.split(":", 1) for p in dict(attrs).get("style", "").split(";")]
+                style = {key.strip(): value for key, value in (p for p in parts if len(p) == 2)}
+                self.style = (index(style["color"]), index(style["background"]))
+
+        def handle_endtag(self, tag):
+            if tag == "pre":
+                self.inside = False
+
+        def handle_data(self, data):
+            if not self.inside:
+                return
+            for character in data:
+                if character == "\xa0":
+                    character = " "  # how xterm dumps a cell that was erased, not written
+                if character == "\n":
+                    self.rows.append([])
+                else:
+                    self.rows[-1].append((character, *self.style))
+
+    dump = Dump()
+    with open(path, encoding="utf-8") as f:
+        dump.feed(f.read())
+    return [row for row in dump.rows if row][:25]
+
+
+def terminal_colour(pc_colour):
+    return [0, 4, 2, 6, 1, 5, 3, 7][pc_colour & 7] | (pc_colour & 8)
+
+
+def screen_differences(cells, snapshot_rows):
+    """Where xterm's screen is not the player's snapshot: the character of each cell, and its
+    colours in 16 colours (a blank's foreground does not show, text in its own background is a
+    blank). Returns a list of descriptions, empty where every cell matches."""
+    rows, attributes = snapshot_rows
+    wrong = []
+    if len(cells) != 25:
+        return [f"the dump has {len(cells)} rows"]
+    for r in range(25):
+        for c in range(80):
+            attribute = int(attributes[r][2 * c:2 * c + 2], 16)
+            want_fg, want_bg = terminal_colour(attribute & 15), terminal_colour(attribute >> 4 & 7)
+            want = rows[r][c] if c < len(rows[r]) else " "
+            if want_fg == want_bg:
+                want = " "
+            got, fg, bg = cells[r][c] if c < len(cells[r]) else ("?", -1, -1)
+            if got != want or bg != want_bg or (want != " " and fg != want_fg):
+                wrong.append(f"({r},{c}) shows {got!r} {fg}/{bg}, want {want!r} {want_fg}/{want_bg}")
+    return wrong
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--relay":
+        relay(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5:])
+        return
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     docshow = os.path.realpath(sys.argv[1])
@@ -172,20 +342,49 @@ def main():
     first = snapshot(docshow, image, "")
     page = snapshot(docshow, image, "PgDn")
     line = snapshot(docshow, image, "PgDn Down")
-    print(f"{'':26} {'first screen':>12} {'peak':>8} {'PgDn':>6} {'Down':>6}   floor PgDn, Down")
-    for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
-        floors = (floor_bytes(first, page, bce), floor_bytes(page, line, bce))
-        results = [
-            ("docshow", measure([docshow, "view", image], term, b"Row=0001", runs)),
-            ("less", measure(["less", text], term, b"Line 24:", runs)),
-        ]
-        for name, (ms, sizes, kb) in results:
-            extra = ""
-            if name == "docshow":
-                extra = (f"   {floors[0]} B, {floors[1]} B"
-                         f" ({sizes['PgDn'] / floors[0]:.2f}x, {sizes['Down'] / floors[1]:.2f}x)")
-            print(f"{name + ' ' + term:26} {ms:9.1f} ms {kb / 1024:5.1f} MB "
-                  f"{sizes['PgDn']:4} B {sizes['Down']:4} B{extra}")
+    import shutil
+    have_xterm = shutil.which("xterm") and shutil.which("Xvfb")
+    if not have_xterm:
+        print("(no xterm and Xvfb here: the bce half runs in a bare pty, and no screen is checked)")
+    xvfb, display = start_xvfb() if have_xterm else (None, None)
+    try:
+        print(f"{'':26} {'first screen':>12} {'(CPU)':>8} {'peak':>8} {'PgDn':>6} {'Down':>6}"
+              "   floor PgDn, Down")
+        checks = []
+        for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
+            floors = (floor_bytes(first, page, bce), floor_bytes(page, line, bce))
+            programs = [("docshow", [docshow, "view", image], "Row=0001"),
+                        ("less", ["less", text], "Line 24:")]
+            for name, argv, marker in programs:
+                if bce and have_xterm:
+                    # In xterm, which erases in the current colour.
+                    folder = tempfile.mkdtemp(dir=work)
+                    (ms, sizes, kb, cpu), dumps = in_xterm(display, folder, argv, marker, runs)
+                    if name == "docshow":
+                        checks.append(dumps)
+                    where = "xterm"
+                else:
+                    ms, sizes, kb, cpu = measure(argv, term, marker.encode(), runs)
+                    where = term
+                extra = ""
+                if name == "docshow":
+                    extra = (f"   {floors[0]} B, {floors[1]} B ({sizes['PgDn'] / floors[0]:.2f}x,"
+                             f" {sizes['Down'] / floors[1]:.2f}x)")
+                print(f"{name + ' ' + where:26} {ms:9.1f} ms {cpu:5.1f} ms {kb / 1024:5.1f} MB "
+                      f"{sizes['PgDn']:4} B {sizes['Down']:4} B{extra}", flush=True)
+        for dumps in checks:
+            if len(dumps) != 3:
+                print(f"xterm's screen: {len(dumps)} of 3 screen dumps came back")
+                continue
+            for dump, shot, keys in zip(dumps, (first, page, line), ("first", "PgDn", "Down")):
+                wrong = screen_differences(dumped_cells(dump), shot)
+                print(f"xterm's screen after {keys}: "
+                      + ("every cell as docshow play shows it" if not wrong
+                         else f"{len(wrong)} cells differ: " + "; ".join(wrong[:3])))
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 
 if __name__ == "__main__":

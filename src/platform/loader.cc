@@ -172,18 +172,11 @@ Result<LoadedProgram> LoadProgram(Machine& machine, std::span<const uint8_t> fil
 
   Memory& memory = machine.memory();
   // Memory DOS hands out is not cleared; clearing it here keeps runs repeatable.
-  for (uint32_t paragraph = 0; paragraph < block_paragraphs; ++paragraph) {
-    for (uint16_t offset = 0; offset < 16; ++offset) {
-      memory.Write8(static_cast<uint16_t>(kPspSegment + paragraph), offset, 0);
-    }
-  }
+  memory.Clear(Memory::Linear(kPspSegment, 0), uint32_t{block_paragraphs} * 16);
   WriteBytes(memory, environment_segment, 0, environment);
   BuildPsp(memory, kPspSegment, static_cast<uint16_t>(kPspSegment + block_paragraphs),
            environment_segment, command_line);
-  for (size_t index = 0; index < load_image.size(); ++index) {
-    memory.Write8(static_cast<uint16_t>(image_segment + index / 16),
-                  static_cast<uint16_t>(index % 16), load_image[index]);
-  }
+  memory.Copy(Memory::Linear(image_segment, 0), load_image);
   machine.set_program_block({kPspSegment, block_paragraphs});
 
   LoadedProgram program;

@@ -102,6 +102,22 @@ TEST_F(LoaderTest, AGoodImageGetsItsPspAndEntryRegisters) {
   EXPECT_EQ(ReadString(environment, offset), "C:\\DOC.EXE");
 }
 
+TEST_F(LoaderTest, LoadingOverUsedMemoryClearsTheProgramsBlock) {
+  Memory& memory = machine_.memory();
+  // Bytes left behind in the block, in the middle of pages and at the block's last byte.
+  for (const uint32_t linear : {0x8000u + 0x110u, 0x8000u + 0x5123u, 0x40000u, 0x9FFFFu}) {
+    memory.Write8(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 0xF), 0xAA);
+  }
+  memory.Write8(0xA000, 0, 0xBB);  // above the block: not the program's
+  ASSERT_TRUE(LoadProgram(machine_, MakeExe(16)).ok());
+  EXPECT_EQ(memory.Read8(0x0810, 0x0F), 15) << "the load image is in place";
+  EXPECT_EQ(memory.Read8(0x0810, 0x10), 0) << "and the old bytes behind it are gone";
+  EXPECT_EQ(memory.Read8(0x0800, 0x5123), 0);
+  EXPECT_EQ(memory.Read8(0x4000, 0), 0);
+  EXPECT_EQ(memory.Read8(0x9FFF, 0x0F), 0);
+  EXPECT_EQ(memory.Read8(0xA000, 0), 0xBB);
+}
+
 TEST(LoaderEnvironmentTest, AnEmptyEnvironmentIsItsEndMarkAndThePath) {
   ScriptedHost host;
   MemoryFileSystem files;

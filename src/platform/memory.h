@@ -1,6 +1,7 @@
 // The emulated PC's real-mode address space.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,6 +21,11 @@ class Memory {
   void Write8(uint16_t segment, uint16_t offset, uint8_t value);
   uint16_t Read16(uint16_t segment, uint16_t offset) const;  // little-endian, wraps in segment
   void Write16(uint16_t segment, uint16_t offset, uint16_t value);
+  // Zeroes `size` bytes from the linear address `start`. A page that is zero already is only
+  // read, so that memory nothing has written stays without pages of its own.
+  void Clear(uint32_t start, uint32_t size);
+  // Copies `bytes` to the linear address `start`.
+  void Copy(uint32_t start, std::span<const uint8_t> bytes);
   // The 64 KB that segment:0000..segment:FFFF address.
   std::span<uint8_t, 0x10000> Segment(uint16_t segment);
   std::span<const uint8_t, 0x10000> Segment(uint16_t segment) const;
