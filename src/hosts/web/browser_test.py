@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The web page of docshow html in a headless browser, driven as a reader drives it.
 
-Usage: browser_test.py [--browser chromium|firefox] DOCSHOW SAMPLE.txt
+Usage: browser_test.py [--browser chromium|firefox] [--firefox-profile FOLDER] DOCSHOW SAMPLE.txt
 
 Chromium is driven through chromium-driver with selenium, Firefox (Debian's firefox-esr, which has
 no WebDriver of its own in Debian) through puppeteer-core over WebDriver BiDi, from the small Node
@@ -11,6 +11,7 @@ window.docshow.snapshot() with what `docshow play --json` prints for the same ke
 first screen is checked in a screenshot against `docshow shot`, pixel by pixel and at known cells.
 Without firefox-esr the Firefox run is skipped (exit code 77).
 """
+import argparse
 import base64
 import io
 import json
@@ -24,12 +25,16 @@ import unittest
 
 from PIL import Image
 
-ARGUMENTS = sys.argv[1:]
-BROWSER = "chromium"
-if ARGUMENTS[:1] == ["--browser"]:
-    BROWSER, ARGUMENTS = ARGUMENTS[1], ARGUMENTS[2:]
-DOCSHOW = os.path.abspath(ARGUMENTS[0]) if ARGUMENTS else "docshow"
-SAMPLE = os.path.abspath(ARGUMENTS[1]) if len(ARGUMENTS) > 1 else "samples/tour.txt"
+PARSER = argparse.ArgumentParser(description="The web page of docshow html in a browser.")
+PARSER.add_argument("--browser", choices=["chromium", "firefox"], default="chromium")
+PARSER.add_argument("--firefox-profile", metavar="FOLDER",
+                    help="a Firefox profile kept between runs, which starts faster than a new one")
+PARSER.add_argument("docshow", nargs="?", default="docshow")
+PARSER.add_argument("sample", nargs="?", default="samples/tour.txt")
+OPTIONS = PARSER.parse_args()
+BROWSER = OPTIONS.browser
+DOCSHOW = os.path.abspath(OPTIONS.docshow)
+SAMPLE = os.path.abspath(OPTIONS.sample)
 FIREFOX_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox",
                               "firefox_driver.mjs")
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
@@ -154,7 +159,8 @@ class Firefox:
                                % os.path.dirname(modules))
         downloads = os.path.join(folder, "downloads")
         os.mkdir(downloads)
-        self.driver = subprocess.Popen(["node", FIREFOX_DRIVER, firefox, downloads],
+        profile = [os.path.abspath(OPTIONS.firefox_profile)] if OPTIONS.firefox_profile else []
+        self.driver = subprocess.Popen(["node", FIREFOX_DRIVER, firefox, downloads] + profile,
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     def request(self, op, arg=None):
@@ -305,6 +311,23 @@ class BrowserTest(unittest.TestCase):
         self.browser.click("#notice button")
         self.wait("idle")
         self.assertEqual(self.snapshot(), first)
+
+    def test_the_cursor_blinks_with_nothing_redrawn_between(self):
+        self.open(self.page)
+        # A running CSS animation would have the browser redraw the page at its frame rate.
+        self.assertEqual(self.browser.evaluate("document.getAnimations().length"), 0)
+        # The cursor's visibility, now and after each of its next two changes.
+        seen = self.browser.evaluate("""new Promise((resolve) => {
+            const cursor = document.getElementById("cursor");
+            const seen = [getComputedStyle(cursor).visibility];
+            const observer = new MutationObserver(() => {
+              const now = getComputedStyle(cursor).visibility;
+              if (now !== seen[seen.length - 1]) seen.push(now);
+              if (seen.length === 3) { observer.disconnect(); resolve(seen); }
+            });
+            observer.observe(document.getElementById("screen"), { attributes: true });
+          })""")
+        self.assertIn(seen, (["visible", "hidden", "visible"], ["hidden", "visible", "hidden"]))
 
     def test_the_first_screen_looks_like_the_pcs(self):
         png = self.browser.screenshot("file://" + self.sample_page)

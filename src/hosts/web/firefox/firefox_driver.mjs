@@ -2,19 +2,23 @@
 // to (Debian has no geckodriver). puppeteer-core talks to Firefox over WebDriver BiDi and
 // downloads no browser.
 //
-// Usage: node firefox_driver.mjs FIREFOX DOWNLOAD-FOLDER
+// Usage: node firefox_driver.mjs FIREFOX DOWNLOAD-FOLDER [PROFILE-FOLDER]
+// A profile folder kept between runs makes Firefox start in about half the time of a new one.
 // Reads one request a line on standard input, {"op": NAME, "arg": VALUE}, and answers each with
 // one line on standard output, {"value": ...} or {"error": MESSAGE}. Key names are the DOM's
 // (KeyboardEvent.key), typed as real key events.
+import { mkdir } from "node:fs/promises";
 import { createInterface } from "node:readline";
 import puppeteer from "puppeteer-core";
 
-const [firefox, downloads] = process.argv.slice(2);
+const [firefox, downloads, profile] = process.argv.slice(2);
+if (profile !== undefined) await mkdir(profile, { recursive: true });
 
 const browser = await puppeteer.launch({
   browser: "firefox",
   executablePath: firefox,
   headless: true,
+  userDataDir: profile,
   extraPrefsFirefox: {
     // What the page offers as a download is saved quietly, never asked about.
     "browser.download.folderList": 2,
