@@ -5,26 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/test_terminal.h"
+
 namespace docshow::hosts {
 namespace {
 
 using platform::Cell;
 using platform::Screen;
+using testing::BlankScreen;
+using testing::Put;
 
 GlyphTable AsciiGlyphs() { return MakeGlyphTable(GlyphSet{false, ""}); }
 const Palette kPalette = MakePalette(ColourDepth::kSixteen);
-
-Screen BlankScreen(uint8_t attribute) {
-  Screen screen;
-  screen.cells.fill(Cell{' ', attribute});
-  return screen;
-}
-
-void Put(Screen& screen, int row, int column, std::string_view text, uint8_t attribute) {
-  for (char c : text) {
-    screen.cells[row * Screen::kColumns + column++] = Cell{static_cast<uint8_t>(c), attribute};
-  }
-}
 
 std::string Describe(const std::vector<CellRun>& runs) {
   std::string text;

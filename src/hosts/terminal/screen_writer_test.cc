@@ -12,19 +12,9 @@ namespace {
 
 using platform::Cell;
 using platform::Screen;
+using testing::BlankScreen;
+using testing::Put;
 using testing::TestTerminal;
-
-Screen BlankScreen(uint8_t attribute) {
-  Screen screen;
-  screen.cells.fill(Cell{' ', attribute});
-  return screen;
-}
-
-void Put(Screen& screen, int row, int column, std::string_view text, uint8_t attribute) {
-  for (char c : text) {
-    screen.cells[row * Screen::kColumns + column++] = Cell{static_cast<uint8_t>(c), attribute};
-  }
-}
 
 // A screen like the viewer's: title bar, text area, status line.
 Screen ViewerScreen(int top_line) {

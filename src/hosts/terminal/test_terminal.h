@@ -7,8 +7,25 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_capabilities.h"
+#include "platform/text_screen.h"
 
 namespace docshow::hosts::testing {
+
+// An emulated screen of blanks in `attribute`.
+inline platform::Screen BlankScreen(uint8_t attribute) {
+  platform::Screen screen;
+  screen.cells.fill(platform::Cell{' ', attribute});
+  return screen;
+}
+
+// Writes `text` into `screen` from (row, column), each character in `attribute`.
+inline void Put(platform::Screen& screen, int row, int column, std::string_view text,
+                uint8_t attribute) {
+  for (char c : text) {
+    screen.cells[row * platform::Screen::kColumns + column++] =
+        platform::Cell{static_cast<uint8_t>(c), attribute};
+  }
+}
 
 // Capabilities as xterm-256color describes them (with `bce` as given), without the terminfo
 // database.
