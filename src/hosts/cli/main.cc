@@ -1,9 +1,11 @@
 // The docshow command: prepares document images and shows them.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/cli/commands.h"
@@ -37,6 +39,37 @@ std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
   return "docshow: " + message + " (see " + help + ")\n";
 }
 
+// The commands, as the Add functions register them (make, check and extract come together).
+struct CommandGroup {
+  std::array<std::string_view, 3> names;
+  void (*add)(CLI::App& app);
+};
+constexpr std::array<CommandGroup, 6> kCommandGroups = {{
+    {{"make", "check", "extract"},
+     [](CLI::App& app) { docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings); }},
+    {{"lint"}, docshow::hosts::AddLintCommand},
+    {{"view"}, docshow::hosts::AddViewCommand},
+    {{"play"}, docshow::hosts::AddPlayCommand},
+    {{"shot"}, docshow::hosts::AddShotCommand},
+    {{"html"}, docshow::hosts::AddHtmlCommand},
+}};
+
+// Registers the command the arguments name, or every command when they name none (for the
+// list in --help and for a word that is no command). Building one command's options instead of
+// all of them keeps the others' code and memory out of a start of docshow view.
+void AddCommands(CLI::App& app, const std::vector<std::string>& args) {
+  const std::string_view given = args.empty() ? std::string_view{} : std::string_view{args.front()};
+  for (const CommandGroup& group : kCommandGroups) {
+    if (std::find(group.names.begin(), group.names.end(), given) != group.names.end()) {
+      group.add(app);
+      return;
+    }
+  }
+  for (const CommandGroup& group : kCommandGroups) {
+    group.add(app);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,22 +83,17 @@ int main(int argc, char** argv) {
       "Exit status: 0 when the command did its work, 1 when it failed (said in one line on "
       "standard error), 2 for a wrong command line; lint has its own (docshow help lint). "
       "man docshow describes every command, key, tilde code and safety rule.");
-  docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings);
-  docshow::hosts::AddLintCommand(app);
-  docshow::hosts::AddViewCommand(app);
-  docshow::hosts::AddPlayCommand(app);
-  docshow::hosts::AddShotCommand(app);
-  docshow::hosts::AddHtmlCommand(app);
-  // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
-  app.add_subcommand("help", "Show this help, or a command's: docshow help COMMAND")
-      ->allow_extras()
-      ->footer("docshow help COMMAND is docshow COMMAND --help.");
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args.front() == "help") {
     args.erase(args.begin());
     args.resize(std::min<size_t>(args.size(), 1));
     args.push_back("--help");
   }
+  AddCommands(app, args);
+  // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
+  app.add_subcommand("help", "Show this help, or a command's: docshow help COMMAND")
+      ->allow_extras()
+      ->footer("docshow help COMMAND is docshow COMMAND --help.");
   // CLI11 would only say that a command is required; name the word it did not know.
   if (!args.empty() && args.front()[0] != '-' &&
       app.get_subcommands([&](CLI::App* command) { return command->get_name() == args.front(); })
