@@ -29,6 +29,7 @@ erase to the end of line (3 bytes).
 import os
 import pty
 import select
+import shutil
 import signal
 import statistics
 import subprocess
@@ -322,6 +323,20 @@ def screen_differences(cells, snapshot_rows):
     return wrong
 
 
+def make_document(docshow, folder):
+    """Makes the benchmark's 1,000-line document in `folder`: returns the text's and the image's
+    paths (less reads the text, docshow the image)."""
+    text = os.path.join(folder, "long.txt")
+    with open(text, "w") as f:
+        words = "the quick brown fox jumps over a lazy dog while five wizards box".split()
+        for line in range(1, 1001):
+            picked = [words[(line * 7 + k * 3) % len(words)] for k in range(1 + line % 8)]
+            f.write(f"Line {line}: {' '.join(picked)}.\n")
+    image = os.path.join(folder, "LONG.EXE")
+    subprocess.run([docshow, "make", text, "-o", image], check=True, capture_output=True)
+    return text, image
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--relay":
         relay(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5:])
@@ -331,18 +346,10 @@ def main():
     docshow = os.path.realpath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
     work = tempfile.mkdtemp()
-    text = os.path.join(work, "long.txt")
-    with open(text, "w") as f:
-        words = "the quick brown fox jumps over a lazy dog while five wizards box".split()
-        for line in range(1, 1001):
-            picked = [words[(line * 7 + k * 3) % len(words)] for k in range(1 + line % 8)]
-            f.write(f"Line {line}: {' '.join(picked)}.\n")
-    image = os.path.join(work, "LONG.EXE")
-    subprocess.run([docshow, "make", text, "-o", image], check=True, capture_output=True)
+    text, image = make_document(docshow, work)
     first = snapshot(docshow, image, "")
     page = snapshot(docshow, image, "PgDn")
     line = snapshot(docshow, image, "PgDn Down")
-    import shutil
     have_xterm = shutil.which("xterm") and shutil.which("Xvfb")
     if not have_xterm:
         print("(no xterm and Xvfb here: the bce half runs in a bare pty, and no screen is checked)")

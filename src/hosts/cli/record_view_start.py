@@ -18,6 +18,11 @@ import sys
 import tempfile
 import time
 
+# The same document as the terminal output benchmark measures.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "bench"))
+import terminal_output_bench  # noqa: E402
+
 
 def run_view(argv):
     pid, fd = pty.fork()
@@ -47,14 +52,7 @@ def main():
         sys.exit(__doc__)
     docshow = os.path.realpath(sys.argv[1])
     work = tempfile.mkdtemp()
-    text = os.path.join(work, "long.txt")
-    with open(text, "w") as f:
-        words = "the quick brown fox jumps over a lazy dog while five wizards box".split()
-        for line in range(1, 1001):
-            picked = [words[(line * 7 + k * 3) % len(words)] for k in range(1 + line % 8)]
-            f.write(f"Line {line}: {' '.join(picked)}.\n")
-    image = os.path.join(work, "LONG.EXE")
-    subprocess.run([docshow, "make", text, "-o", image], check=True, capture_output=True)
+    _, image = terminal_output_bench.make_document(docshow, work)
     profile = os.path.join(work, "callgrind.out")
     run_view(["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={profile}",
               docshow, "view", image])
