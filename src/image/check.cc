@@ -126,16 +126,23 @@ Status CheckFixedPart(std::span<const uint8_t> file, CodeComparison code) {
   if (!expected) {
     return Error{"cannot build this docshow's fixed part: " + expected.error().message};
   }
-  for (uint32_t offset = kLoadImageStart; offset < kTextStart; ++offset) {
-    const FixedField& field = FixedFieldAt(static_cast<uint16_t>(offset));
-    const uint8_t want = (*expected)[offset - kLoadImageStart];
-    if (field.per_document || image.Byte(offset) == want ||
-        (code == CodeComparison::kSkip && IsViewerCode(field))) {
+  // The fields cover the part in order, so comparing field by field compares every byte.
+  for (const FixedField& field : FixedFields()) {
+    if (field.per_document || (code == CodeComparison::kSkip && IsViewerCode(field))) {
       continue;
     }
+    const auto want =
+        std::span<const uint8_t>(*expected).subspan(field.start - kLoadImageStart, field.size);
+    const auto have = file.subspan(field.start - kFileToSegment, field.size);
+    const auto differs = std::mismatch(have.begin(), have.end(), want.begin()).first;
+    if (differs == have.end()) {
+      continue;
+    }
+    const auto offset = static_cast<uint32_t>(field.start + (differs - have.begin()));
     return Error{"the fixed part differs from this docshow's in " + std::string(field.name) + " (" +
                  Hex(field.start) + "-" + Hex(field.start + field.size - 1u) + "): the byte at " +
-                 Hex(offset) + " is " + Hex(image.Byte(offset), 2) + ", should be " + Hex(want, 2)};
+                 Hex(offset) + " is " + Hex(image.Byte(offset), 2) + ", should be " +
+                 Hex(want[offset - field.start], 2)};
   }
   return Ok{};
 }

@@ -2,70 +2,68 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
-#include "image/coding.h"
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace docshow::platform {
 namespace {
 
-// Eight bytes at a time and without an early exit, which the compiler turns into vector code.
-bool AllZero(const uint8_t* first, const uint8_t* last) {
-  uint64_t seen = 0;
-  for (; first + sizeof seen <= last; first += sizeof seen) {
-    uint64_t word = 0;
-    std::memcpy(&word, first, sizeof word);
-    seen |= word;
-  }
-  for (; first < last; ++first) {
-    seen |= *first;
-  }
-  return seen == 0;
+constexpr uint32_t kPage = 4096;
+
+uint8_t* Allocate() {
+#if defined(__linux__)
+  void* bytes =
+      mmap(nullptr, Memory::kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return bytes == MAP_FAILED ? nullptr : static_cast<uint8_t*>(bytes);
+#else
+  return static_cast<uint8_t*>(std::calloc(Memory::kSize, 1));
+#endif
+}
+
+// Zeroes whole pages by giving them back: the next touch maps a zeroed page.
+bool DropPages(uint8_t* first, uint32_t size) {
+#if defined(__linux__)
+  return madvise(first, size, MADV_DONTNEED) == 0;
+#else
+  (void)first;
+  (void)size;
+  return false;
+#endif
 }
 
 }  // namespace
 
-Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+Memory::Memory() : bytes_(Allocate()) {
   if (!bytes_) {
     throw std::bad_alloc();
   }
 }
 
-void Memory::Free::operator()(uint8_t* bytes) const { std::free(bytes); }
-
-uint8_t Memory::Read8(uint16_t segment, uint16_t offset) const {
-  return bytes_[Linear(segment, offset)];
-}
-
-void Memory::Write8(uint16_t segment, uint16_t offset, uint8_t value) {
-  bytes_[Linear(segment, offset)] = value;
-}
-
-uint16_t Memory::Read16(uint16_t segment, uint16_t offset) const {
-  const auto high_offset = static_cast<uint16_t>(offset + 1);
-  return image::WordOf(Read8(segment, offset), Read8(segment, high_offset));
-}
-
-void Memory::Write16(uint16_t segment, uint16_t offset, uint16_t value) {
-  Write8(segment, offset, image::LowByte(value));
-  Write8(segment, static_cast<uint16_t>(offset + 1), image::HighByte(value));
+void Memory::Free::operator()(uint8_t* bytes) const {
+#if defined(__linux__)
+  munmap(bytes, kSize);
+#else
+  std::free(bytes);
+#endif
 }
 
 void Memory::Clear(uint32_t start, uint32_t size) {
   const uint32_t end = std::min(kSize, start + size);
-  // In steps that end on page boundaries: an untouched page reads as zero from the system's
-  // shared zero page and stays unbacked as long as nothing is written to it.
-  constexpr uint32_t kPage = 4096;
-  for (uint32_t chunk = start; chunk < end;) {
-    const uint32_t next = std::min(end, (chunk / kPage + 1) * kPage);
-    uint8_t* first = bytes_.get() + chunk;
-    uint8_t* last = bytes_.get() + next;
-    if (!AllZero(first, last)) {
-      std::fill(first, last, uint8_t{0});
-    }
-    chunk = next;
+  if (start >= end) {
+    return;
   }
+  // The mapping starts on a page boundary, so linear page boundaries are the system's.
+  const uint32_t first_page = std::min(end, (start + kPage - 1) / kPage * kPage);
+  const uint32_t last_page = std::max(first_page, end / kPage * kPage);
+  uint8_t* bytes = bytes_.get();
+  std::fill(bytes + start, bytes + first_page, uint8_t{0});
+  if (!DropPages(bytes + first_page, last_page - first_page)) {
+    std::fill(bytes + first_page, bytes + last_page, uint8_t{0});
+  }
+  std::fill(bytes + last_page, bytes + end, uint8_t{0});
 }
 
 void Memory::Copy(uint32_t start, std::span<const uint8_t> bytes) {
