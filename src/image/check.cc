@@ -1,6 +1,7 @@
 #include "image/check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "image/coding.h"
@@ -48,7 +49,7 @@ class SegmentReader {
 std::string Bytes(uint64_t count) { return Grouped(count) + (count == 1 ? " byte" : " bytes"); }
 
 Status CheckHeader(std::span<const uint8_t> file) {
-  if (file.size() < 2 || file[kHeaderSignature] != 'M' || file[kHeaderSignature + 1] != 'Z') {
+  if (!HasProgramSignature(file)) {
     return Error{"not a DOS program: the file does not start with the signature \"MZ\""};
   }
   if (file.size() < kHeaderSize) {
@@ -211,6 +212,18 @@ Result<ImageInfo> CheckSizes(std::span<const uint8_t> file) {
 
 // Entry k + 1 lies just past the CR LF that ends line k, and nothing else in the line is a CR
 // or LF. Lines are counted from 1 in messages, as the check command counts them.
+// Where the first CR or LF of `bytes` is, or its size if there is none (memchr scans a
+// document's text many times faster than a loop over its bytes).
+size_t FirstLineBreak(std::span<const uint8_t> bytes) {
+  size_t first = bytes.size();
+  for (const uint8_t mark : {kCr, kLf}) {
+    if (const void* found = std::memchr(bytes.data(), mark, first)) {
+      first = static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes.data());
+    }
+  }
+  return first;
+}
+
 Status CheckLines(std::span<const uint8_t> file, const ImageInfo& info) {
   const SegmentReader image(file);
   const uint32_t text_end = uint32_t{kTextStart} + info.text_length;
@@ -233,12 +246,11 @@ Status CheckLines(std::span<const uint8_t> file, const ImageInfo& info) {
     if (end - start < 2 || image.Byte(end - 2) != kCr || image.Byte(end - 1) != kLf) {
       return Error{line() + " (" + Hex(start) + "-" + Hex(end - 1) + ") does not end with CR LF"};
     }
-    for (uint32_t offset = start; offset < end - 2; ++offset) {
-      const uint8_t byte = image.Byte(offset);
-      if (byte == kCr || byte == kLf) {
-        return Error{line() + " holds " + (byte == kCr ? "a CR" : "an LF") + " at " + Hex(offset) +
-                     ", before its end"};
-      }
+    const size_t inside = FirstLineBreak(file.subspan(start - kFileToSegment, end - 2 - start));
+    if (start + inside < end - 2) {
+      const uint32_t offset = start + static_cast<uint32_t>(inside);
+      return Error{line() + " holds " + (image.Byte(offset) == kCr ? "a CR" : "an LF") + " at " +
+                   Hex(offset) + ", before its end"};
     }
   }
   const uint32_t end_entry = entry(info.line_table_count - 1u);
@@ -288,6 +300,10 @@ Result<ImageInfo> CheckWholeImage(std::span<const uint8_t> file, CodeComparison 
 }
 
 }  // namespace
+
+bool HasProgramSignature(std::span<const uint8_t> file) {
+  return file.size() >= 2 && file[kHeaderSignature] == 'M' && file[kHeaderSignature + 1] == 'Z';
+}
 
 Result<ImageInfo> CheckImage(std::span<const uint8_t> file) {
   return CheckWholeImage(file, CodeComparison::kCompare);

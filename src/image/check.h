@@ -18,6 +18,10 @@ struct ImageInfo {
   uint32_t line_count() const { return line_table_count - 1u; }
 };
 
+// Whether the file starts as a DOS program does ("MZ"): an image, or a try at one, rather than
+// a text.
+bool HasProgramSignature(std::span<const uint8_t> file);
+
 // Checks the MZ header and every invariant of a document image: the header's computed fields
 // agree with the file size, the fixed part is the one every image carries, the LineTable follows
 // the text and marks every CR LF, and the image ends inside its 64 KB segment. The error names

@@ -211,10 +211,13 @@ void Machine::Impl::ResetVideo() {
   memory.Write16(bda::kSegment, bda::kCharacterHeight, monochrome ? 14 : 8);
   // A mode set leaves every page blank: the monochrome adapter has one, the colour one eight.
   const int pages = monochrome ? 1 : bda::kDisplayPages;
+  const auto video_memory = memory.Segment(VideoSegment());
   for (int page = 0; page < pages; ++page) {
-    for (int index = 0; index < Screen::kRows * Screen::kColumns; ++index) {
-      WriteCell(static_cast<uint8_t>(page), index / Screen::kColumns, index % Screen::kColumns,
-                {video::kBlankCharacter, video::kDefaultAttribute});
+    const auto cells = video_memory.subspan(CellOffset(static_cast<uint8_t>(page), 0, 0),
+                                            Screen::kRows * Screen::kColumns * 2);
+    for (size_t byte = 0; byte < cells.size(); byte += 2) {
+      cells[byte] = video::kBlankCharacter;
+      cells[byte + 1] = video::kDefaultAttribute;
     }
   }
 }

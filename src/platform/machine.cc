@@ -116,10 +116,10 @@ const MachineOptions& Machine::options() const { return impl_->options; }
 Screen Machine::screen() const {
   Screen screen;
   screen.mode = impl_->options.video_mode;
-  for (int row = 0; row < Screen::kRows; ++row) {
-    for (int column = 0; column < Screen::kColumns; ++column) {
-      screen.cells[row * Screen::kColumns + column] = impl_->ReadCell(0, row, column);
-    }
+  const Memory& memory = impl_->memory;
+  const auto page = memory.Segment(impl_->VideoSegment()).subspan(Impl::CellOffset(0, 0, 0));
+  for (size_t cell = 0; cell < screen.cells.size(); ++cell) {
+    screen.cells[cell] = {page[2 * cell], page[2 * cell + 1]};
   }
   const Impl::CursorPos cursor = impl_->Cursor(0);
   screen.cursor_row = cursor.row;

@@ -12,6 +12,7 @@ behaviour.
 """
 import os
 import pty
+import re
 import select
 import subprocess
 import sys
@@ -47,6 +48,19 @@ def run_view(argv):
     os.waitpid(pid, 0)
 
 
+# The processor extensions that name the variants of a C library string function
+# (__memmove_avx512_unaligned_erms, __strlen_evex, __memchr_avx2...).
+VARIANT = re.compile(r"^(__[a-z0-9_]+?)_(?:sse2|ssse3|sse4_1|sse4_2|avx|avx2|avx512|evex|evex512)"
+                     r"(?:_|$)")
+
+
+def same_family(ran, own):
+    """Every variant of the string functions that ran: valgrind's processor is not the one a
+    start runs on, which picks another variant of each."""
+    families = {m.group(1) for m in map(VARIANT.match, ran) if m}
+    return {name for name in own if (m := VARIANT.match(name)) and m.group(1) in families}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -63,9 +77,10 @@ def main():
                 ran.add(line.split(") ", 1)[1].strip())
     symbols = subprocess.run(["nm", "--defined-only", docshow], check=True, capture_output=True,
                              text=True).stdout.split("\n")
+    # Functions, and the resolvers that pick the C library's string functions for the processor.
     own = {parts[2] for parts in (s.split() for s in symbols)
-           if len(parts) == 3 and parts[1] in "tTwW"}
-    names = sorted(ran & own)
+           if len(parts) == 3 and parts[1] in "tTwWiI"}
+    names = sorted(ran & own | same_family(ran & own, own))
     if len(names) < 100:
         sys.exit(f"only {len(names)} functions ran: did docshow view reach its first screen?")
     out = os.path.join(os.path.dirname(os.path.realpath(__file__)), "view_start_functions.txt")

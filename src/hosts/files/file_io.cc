@@ -129,12 +129,20 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
   if (fd < 0) {
     return Error{Failure("read", path, errno)};
   }
+  // Read straight into the vector, sized from the file where it tells its size, so that the
+  // bytes are held once. One byte more than allowed tells a file of exactly the bound from a
+  // longer one.
+  constexpr size_t kUnsizedRead = size_t{1} << 16;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[1 << 16];
+  struct stat info {};
+  const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  size_t next_read = sized ? static_cast<size_t>(info.st_size) + 1 : kUnsizedRead;
   for (;;) {
-    // One byte more than allowed tells a file of exactly the bound from a longer one.
-    const size_t wanted = std::min(sizeof buffer, max_bytes + 1 - bytes.size());
-    const ssize_t count = read(fd, buffer, wanted);
+    const size_t filled = bytes.size();
+    const size_t asked = std::min(next_read, max_bytes + 1 - filled);
+    bytes.resize(filled + asked);
+    const ssize_t count = read(fd, bytes.data() + filled, asked);
+    bytes.resize(filled + static_cast<size_t>(std::max<ssize_t>(count, 0)));
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -146,7 +154,10 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
     if (count == 0) {
       break;
     }
-    bytes.insert(bytes.end(), buffer, buffer + count);
+    // A file read to its size only needs the read that finds its end; one that grows, or a
+    // pipe, is read in steps as large as what came so far.
+    next_read =
+        sized && static_cast<size_t>(count) < asked ? 1 : std::max(kUnsizedRead, bytes.size());
     if (bytes.size() > max_bytes) {
       close(fd);
       return Error{"cannot read " + path + ": too large (more than " + std::to_string(max_bytes) +

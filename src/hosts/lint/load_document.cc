@@ -32,7 +32,7 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
     return std::nullopt;
   }
   LoadedDocument loaded;
-  if (file->size() >= 2 && (*file)[0] == 'M' && (*file)[1] == 'Z') {
+  if (image::HasProgramSignature(*file)) {
     if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
       failure = options.text_path + ": " + info.error().message;
       return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
   }
   prepare::MadeDocument made;
   if (const std::optional<prepare::MakeFailure> made_failure =
-          prepare::MakeDocumentImage(options, made)) {
+          prepare::MakeDocumentImage(options, std::move(*file), made)) {
     loaded.errors.push_back({Severity::kError, {1, 1}, made_failure->message});
   } else {
     loaded.document.image = std::move(made.image);

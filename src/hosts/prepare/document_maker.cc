@@ -39,7 +39,12 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDoc
   if (!source) {
     return MakeFailure{source.error().message};
   }
-  Result<std::vector<uint8_t>> text = ConvertSourceText(*source, options.source_options());
+  return MakeDocumentImage(options, std::move(*source), made);
+}
+
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
+                                             std::vector<uint8_t> source, MadeDocument& made) {
+  Result<std::vector<uint8_t>> text = ConvertSourceText(source, options.source_options());
   if (!text) {
     return MakeFailure{options.text_path + ": " + text.error().message};
   }
@@ -77,7 +82,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDoc
   if (!image) {
     return MakeFailure{image.error().message, true};
   }
-  made.source = std::move(*source);
+  made.source = std::move(source);
   made.image = std::move(*image);
   return std::nullopt;
 }

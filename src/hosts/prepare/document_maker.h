@@ -46,5 +46,9 @@ struct MakeFailure {
   bool in_build = false;
 };
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);
+// The same for a text file already read (`source`, the bytes of options.text_path): a pipe can
+// be read only once.
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
+                                             std::vector<uint8_t> source, MadeDocument& made);
 
 }  // namespace docshow::prepare

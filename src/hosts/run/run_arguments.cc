@@ -13,8 +13,13 @@ Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
   if (!file) {
     return file.error();
   }
+  return CheckedDocumentImage(path, std::move(*file));
+}
+
+Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
+                                                  std::vector<uint8_t> file) {
   // Refused before anything runs, with the checker's own words.
-  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
     return Error{path + ": " + info.error().message};
   }
   return file;

@@ -130,7 +130,7 @@ void ScreenWriter::MoveTo(const Frame& next, int row, int column, std::string& o
   cursor_column_ = terminal_column;
 }
 
-void ScreenWriter::SetColour(bool foreground, uint8_t colour, std::string& out) const {
+void ScreenWriter::SetColour(bool foreground, uint8_t colour, std::string& out) {
   if (depth_ == ColourDepth::kDirect) {
     const Rgb rgb = PcColour(TerminalColour(colour));
     out += foreground ? "\x1b[38;2;" : "\x1b[48;2;";
@@ -138,7 +138,16 @@ void ScreenWriter::SetColour(bool foreground, uint8_t colour, std::string& out) 
            std::to_string(rgb.blue) + 'm';
     return;
   }
-  out += Expand(foreground ? caps_.set_foreground : caps_.set_background, colour);
+  const std::string& code = foreground ? caps_.set_foreground : caps_.set_background;
+  if (colour >= colour_codes_.size() / 2) {
+    out += Expand(code, colour);
+    return;
+  }
+  std::string& expanded = colour_codes_[(foreground ? 0 : colour_codes_.size() / 2) + colour];
+  if (expanded.empty()) {
+    expanded = Expand(code, colour);
+  }
+  out += expanded;
 }
 
 void ScreenWriter::SetPen(const CellStyle& style, std::string& out) {

@@ -5,6 +5,7 @@
 // tails and runs are erased and repeated characters repeated (el, ech, rep).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,7 @@ class ScreenWriter {
   void MoveTo(const Frame& next, int row, int column, std::string& out);
   void MoveToTerminalCell(int row, int column, std::string& out);
   void SetPen(const CellStyle& style, std::string& out);
-  void SetColour(bool foreground, uint8_t colour, std::string& out) const;
+  void SetColour(bool foreground, uint8_t colour, std::string& out);
   void SetLineDrawing(bool on, std::string& out);
   void PutGlyph(const EncodedGlyph& glyph, int count, std::string& out);
   void Advance(int cells);
@@ -85,6 +86,9 @@ class ScreenWriter {
   int region_bottom_ = -1;
   Pen pen_;
   std::optional<bool> line_drawing_;  // nullopt: unknown
+  // setaf and setab of the sixteen PC colours, expanded when first used: the terminfo
+  // interpreter is the costliest part of a colour change.
+  std::array<std::string, 32> colour_codes_;
 };
 
 // Whether two cells look the same: the same glyph in the same style, or blanks in the same

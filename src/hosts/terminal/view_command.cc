@@ -1,6 +1,5 @@
 // docshow view: shows a document image, or a text made into one in memory, on the terminal.
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "hosts/run/run_arguments.h"
 #include "hosts/terminal/terminal_view.h"
 #include "hosts/terminal/watch_view.h"
+#include "image/check.h"
 
 namespace docshow::hosts {
 namespace {
@@ -72,20 +72,20 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// A file that begins as a DOS program does is taken as an image; anything else as a text.
-bool LooksLikeImage(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char start[2] = {};
-  return file.read(start, 2) && start[0] == 'M' && start[1] == 'Z';
-}
-
-// The image to show: the file itself, or the text made into an image as docshow make would.
+// The image to show: a file that begins as a DOS program does is taken as an image, anything
+// else as a text, made into an image as docshow make would. The file is read once, so that a
+// pipe (view <(...)) works as a file does.
 Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text) {
-  if (LooksLikeImage(text.text_path)) {
-    return ReadDocumentImage(text.text_path);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(text.text_path, kMaxTextFileBytes);
+  if (!file) {
+    return file.error();
+  }
+  if (image::HasProgramSignature(*file)) {
+    return CheckedDocumentImage(text.text_path, std::move(*file));
   }
   prepare::MadeDocument made;
-  if (const std::optional<prepare::MakeFailure> failure = prepare::MakeDocumentImage(text, made)) {
+  if (const std::optional<prepare::MakeFailure> failure =
+          prepare::MakeDocumentImage(text, std::move(*file), made)) {
     return Error{failure->in_build
                      ? "cannot make a document of " + text.text_path + ": " + failure->message
                      : failure->message};

@@ -1,10 +1,12 @@
 // docshow view on a terminal of its own (a pseudo-terminal), driven as a reader drives it: the
-// question before a document's command, the answers, and signals while a command runs.
+// question before a document's command, the answers, signals while a command runs, and a
+// document that comes through a pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace docshow::hosts {
@@ -251,6 +254,27 @@ TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
     // Gone by the time docshow is: docshow killed them before it ended.
     EXPECT_EQ(LiveProcessesIn(group), 0) << signal_number;
     EXPECT_TRUE(terminal.SettingsRestored()) << signal_number;
+  }
+}
+
+// A pipe can be read only once: a text and an image that come through one (view <(...)) are
+// shown whole, as from a file.
+TEST_F(ViewTerminalTest, ShowsATextOrAnImageThatComesThroughAPipe) {
+  MakeImage(Lines(40));
+  std::ifstream image_file(dir_ / "X.EXE", std::ios::binary);
+  const std::string image((std::istreambuf_iterator<char>(image_file)), {});
+  for (const std::string& bytes : {Lines(40), image}) {
+    const fs::path pipe = dir_ / "pipe";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+    Terminal terminal(dir_, {"view", "pipe"});
+    const bool shown = terminal.WaitFor("Line 22");
+    writer.join();
+    EXPECT_TRUE(shown) << terminal.output();
+    EXPECT_NE(terminal.output().find("Line 0"), std::string::npos);
+    terminal.Type("\x1b");
+    EXPECT_EQ(terminal.Wait(), 0);
   }
 }
 

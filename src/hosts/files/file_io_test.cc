@@ -1,0 +1,74 @@
+#include "hosts/files/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace docshow::hosts {
+namespace {
+
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) {
+    bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  }
+  return bytes;
+}
+
+class ReadWholeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("docshow-files-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  std::filesystem::path folder_;
+};
+
+// A file comes back byte for byte up to the bound, and one byte more is refused.
+TEST_F(ReadWholeFileTest, ReadsAFileUpToTheBoundAndRefusesALongerOne) {
+  constexpr size_t kBound = 200'000;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65'536}, size_t{65'537}, kBound}) {
+    const std::vector<uint8_t> bytes = Pattern(size);
+    const Result<std::vector<uint8_t>> read = ReadWholeFile(Write("f", bytes), kBound);
+    ASSERT_TRUE(read.ok()) << size << ": " << read.error().message;
+    EXPECT_EQ(*read, bytes) << size;
+  }
+  const Result<std::vector<uint8_t>> longer = ReadWholeFile(Write("f", Pattern(kBound + 1)), kBound);
+  ASSERT_FALSE(longer.ok());
+  EXPECT_NE(longer.error().message.find("too large (more than 200000 bytes)"), std::string::npos);
+}
+
+// A pipe tells no size: it is read to its end, in as many reads as it takes.
+TEST_F(ReadWholeFileTest, ReadsAPipeToItsEnd) {
+  const std::string fifo = (folder_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<uint8_t> bytes = Pattern(300'000);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    for (size_t at = 0; at < bytes.size(); at += 1000) {
+      out.write(reinterpret_cast<const char*>(bytes.data() + at), 1000).flush();
+    }
+  });
+  const Result<std::vector<uint8_t>> read = ReadWholeFile(fifo, 1'000'000);
+  writer.join();
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_EQ(*read, bytes);
+}
+
+}  // namespace
+}  // namespace docshow::hosts
