@@ -9,7 +9,8 @@ TERM it is given), and once with TERM=xterm-256color (bce, ech, rep) with every 
 real xterm under Xvfb, which erases in the current colour. Measured: the bytes of a PgDn and of a
 one-line Down after the first screen, the time from start to the first full screen (the median
 of RUNS starts, and the CPU time the program took to it, user and system, which a busy machine
-bends less), and the peak resident memory (VmHWM). docshow's bytes are also set against the
+bends less; docshow and less start in turn, so that a change in the machine's load bends both
+alike, and always in a bare pty with the row's TERM), and the peak resident memory (VmHWM). docshow's bytes are also set against the
 floor: what the change of the emulated screen (from docshow play) costs at the least, counted as
 below. less shows the text file itself, docshow its image; less's screen has no colours, so its
 figures are a reference, not the floor.
@@ -122,6 +123,24 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
     os.waitpid(pid, 0)
     os.close(fd)
     return statistics.median(times) * 1000, sizes, memory, statistics.median(cpu or [0]) * 1000
+
+
+def start_times(programs, term, runs):
+    """The median time to the first screen and CPU time to it of each of `programs` (name, argv,
+    marker), started in turn RUNS times each in a bare pty."""
+    times = {name: ([], []) for name, _, _ in programs}
+    for _ in range(runs):
+        for name, argv, marker in programs:
+            start = time.monotonic()
+            pid, fd = spawn(argv, term)
+            read_until(fd, lambda d: marker.encode() in d)
+            times[name][0].append(time.monotonic() - start)
+            os.kill(pid, signal.SIGKILL)
+            usage = os.wait4(pid, 0)[2]
+            times[name][1].append(usage.ru_utime + usage.ru_stime)
+            os.close(fd)
+    return {name: (statistics.median(wall) * 1000, statistics.median(cpu) * 1000)
+            for name, (wall, cpu) in times.items()}
 
 
 def snapshot(docshow, image, keys):
@@ -362,16 +381,19 @@ def main():
             floors = (floor_bytes(first, page, bce), floor_bytes(page, line, bce))
             programs = [("docshow", [docshow, "view", image], "Row=0001"),
                         ("less", ["less", text], "Line 24:")]
+            times = start_times(programs, term, runs)
+            figures = {}
             for name, argv, marker in programs:
+                ms, cpu = times[name]
                 if bce and have_xterm:
-                    # In xterm, which erases in the current colour.
+                    # The bytes shown in xterm, which erases in the current colour.
                     folder = tempfile.mkdtemp(dir=work)
-                    (ms, sizes, kb, cpu), dumps = in_xterm(display, folder, argv, marker, runs)
+                    (_, sizes, kb, _), dumps = in_xterm(display, folder, argv, marker, 1)
                     if name == "docshow":
                         checks.append(dumps)
                     where = "xterm"
                 else:
-                    ms, sizes, kb, cpu = measure(argv, term, marker.encode(), runs)
+                    _, sizes, kb, _ = measure(argv, term, marker.encode(), 1)
                     where = term
                 extra = ""
                 if name == "docshow":
@@ -379,6 +401,11 @@ def main():
                              f" {sizes['Down'] / floors[1]:.2f}x)")
                 print(f"{name + ' ' + where:26} {ms:9.1f} ms {cpu:5.1f} ms {kb / 1024:5.1f} MB "
                       f"{sizes['PgDn']:4} B {sizes['Down']:4} B{extra}", flush=True)
+                figures[name] = (ms, cpu, kb, sizes["PgDn"], sizes["Down"])
+            ratios = [d / l if l else float("nan")
+                      for d, l in zip(figures["docshow"], figures["less"])]
+            print(f"{'  docshow / less':26} {ratios[0]:9.2f}x {ratios[1]:6.2f}x {ratios[2]:6.2f}x "
+                  f"{ratios[3]:5.2f}x {ratios[4]:5.2f}x", flush=True)
         for dumps in checks:
             if len(dumps) != 3:
                 print(f"xterm's screen: {len(dumps)} of 3 screen dumps came back")
