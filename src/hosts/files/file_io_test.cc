@@ -25,15 +25,16 @@ std::vector<uint8_t> Pattern(size_t size) {
 class ReadWholeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("docshow-files-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("docshow-files-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = (folder_ / name).string();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   std::filesystem::path folder_;
@@ -48,7 +49,8 @@ TEST_F(ReadWholeFileTest, ReadsAFileUpToTheBoundAndRefusesALongerOne) {
     ASSERT_TRUE(read.ok()) << size << ": " << read.error().message;
     EXPECT_EQ(*read, bytes) << size;
   }
-  const Result<std::vector<uint8_t>> longer = ReadWholeFile(Write("f", Pattern(kBound + 1)), kBound);
+  const Result<std::vector<uint8_t>> longer =
+      ReadWholeFile(Write("f", Pattern(kBound + 1)), kBound);
   ASSERT_FALSE(longer.ok());
   EXPECT_NE(longer.error().message.find("too large (more than 200000 bytes)"), std::string::npos);
 }
