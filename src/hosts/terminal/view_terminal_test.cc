@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,8 @@ constexpr auto kHangGuard = std::chrono::seconds(10);
 // docshow run in `folder` with `args` on a new 80x25 pseudo-terminal.
 class Terminal {
  public:
-  Terminal(const fs::path& folder, const std::vector<std::string>& args) {
+  Terminal(const fs::path& folder, const std::vector<std::string>& args,
+           const std::string& locale = "C.UTF-8") {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -59,6 +61,9 @@ class Terminal {
         _exit(127);
       }
       setenv("TERM", "xterm", 1);
+      setenv("LANG", locale.c_str(), 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
       execv(DOCSHOW_BINARY, argv.data());
       _exit(127);
     }
@@ -275,6 +280,27 @@ TEST_F(ViewTerminalTest, ShowsATextOrAnImageThatComesThroughAPipe) {
     EXPECT_NE(terminal.output().find("Line 0"), std::string::npos);
     terminal.Type("\x1b");
     EXPECT_EQ(terminal.Wait(), 0);
+  }
+}
+
+// The characters are sent in the terminal's character set, which the locale names: the program
+// converts them itself, also where it is linked statically.
+TEST_F(ViewTerminalTest, SendsTheTextInTheLocalesCharacterSet) {
+  MakeImage("caf\xC3\xA9 na\xC3\xAFve\n");
+  const struct {
+    const char* locale;
+    std::string sent;
+  } cases[] = {{"C.UTF-8", "caf\xC3\xA9 na\xC3\xAFve"}, {"C.ISO-8859-1", "caf\xE9 na\xEFve"}};
+  for (const auto& c : cases) {
+    if (std::setlocale(LC_CTYPE, c.locale) == nullptr) {
+      ADD_FAILURE() << "the locale " << c.locale << " is not installed (scripts/setup installs it)";
+      continue;
+    }
+    std::setlocale(LC_CTYPE, "C");
+    Terminal terminal(dir_, {"view", "X.EXE"}, c.locale);
+    EXPECT_TRUE(terminal.WaitFor(c.sent)) << c.locale << ": " << terminal.output();
+    terminal.Type("\x1b");
+    EXPECT_EQ(terminal.Wait(), 0) << c.locale;
   }
 }
 
