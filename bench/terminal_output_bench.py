@@ -22,9 +22,10 @@ bare pty as the first does, and no screen is checked.
 
 The floor of a change: a one-line move is the terminal scroll (set the region, go to its edge,
 one line feed or reverse index) and then the rows that still differ. Each row with changed cells
-costs one cursor address; each run of changed cells costs its characters (UTF-8 bytes), plus an
-SGR where the style differs from the one before it, plus a cursor step (4 bytes) or the cells in
-between, whichever is less, from the run before. With bce the row's changed blank tail costs an
+costs one cursor address; each run of changed cells costs its characters (UTF-8 bytes), plus one
+SGR of the colours that differ from the pen before it (their codes among the sixteen colours,
+joined), plus a cursor step (4 bytes) or the cells in between, whichever is less, from the run
+before. With bce the row's changed blank tail costs an
 erase to the end of line (3 bytes).
 """
 import os
@@ -38,7 +39,15 @@ import sys
 import tempfile
 import time
 
-KEYS = {"PgDn": b"\x1b[6~", "Down": b"\x1b[B"}
+
+def terminal_keys(term):
+    """What the terminal sends for PgDn and Down once a program has turned its keypad mode on, as
+    both docshow and less do (Down is then ESC O B, which less takes and ESC [ B it does not)."""
+    def key(name):
+        return subprocess.run(["tput", "-T", term, name], check=True,
+                              capture_output=True).stdout
+    return {"PgDn": key("knp"), "Down": key("kcud1")}
+
 ESC = b"\x1b"
 
 
@@ -96,6 +105,7 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
     """Starts argv RUNS times, then sends PgDn and Down to the last start. `shown` takes every
     byte the program writes (an emulator to show them in) and is called with None after the
     first screen and after each key, once the program has gone quiet."""
+    keys = terminal_keys(term)
     times, cpu = [], []
     for run in range(runs):
         start = time.monotonic()
@@ -111,7 +121,7 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
     shown(None)
     sizes = {}
     for name in ("PgDn", "Down"):
-        os.write(fd, KEYS[name])
+        os.write(fd, keys[name])
         data = quiet_read(fd)
         shown(data)
         shown(None)
@@ -149,6 +159,19 @@ def snapshot(docshow, image, keys):
     return out[1:26], out[26:51]
 
 
+def sgr_bytes(before, after):
+    """The bytes of one SGR that changes the colours of PC attribute `before` (two hex digits,
+    or None where unknown) to those of `after`: each colour that differs, of the sixteen."""
+    if before == after:
+        return 0
+    parameters = []
+    for digit, normal, bright in ((1, 30, 90), (0, 40, 100)):  # foreground, background
+        colour = int(after[digit], 16)
+        if before is None or before[digit] != after[digit]:
+            parameters.append(str(normal + colour if colour < 8 else bright + colour - 8))
+    return len("\x1b[" + ";".join(parameters) + "m")
+
+
 def floor_bytes(before, after, bce):
     (rows0, attrs0), (rows1, attrs1) = before, after
     cells0 = [list(zip(r, [a[i:i + 2] for i in range(0, 160, 2)])) for r, a in zip(rows0, attrs0)]
@@ -178,13 +201,13 @@ def floor_bytes(before, after, bce):
         previous = changed[0]
         for c in changed:
             if bce and c >= tail and last - tail + 1 > 3:
-                total += 3 + (0 if style == cells1[r][c][1] else 10)
+                total += 3 + sgr_bytes(style, cells1[r][c][1])
                 break
             if c > previous + 1:
                 total += min(4, c - previous - 1)
             if cells1[r][c][1] != style:
+                total += sgr_bytes(style, cells1[r][c][1])
                 style = cells1[r][c][1]
-                total += 10  # setaf + setab of 16 colours
             total += len(cells1[r][c][0].encode())
             previous = c
     return total

@@ -1,6 +1,8 @@
 #include "hosts/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace docshow::hosts {
 namespace {
@@ -9,6 +11,19 @@ namespace {
 constexpr uint8_t kDefaultColour = 0xFF;
 // Rows that a scroll must save before it pays for its own bytes.
 constexpr int kMinimumScrolledCells = 24;
+
+// The parameters of `code` if it is one plain SGR (CSI parameters m) with parameters.
+std::optional<std::string_view> SgrParameters(std::string_view code) {
+  constexpr std::string_view kCsi = "\x1b[";
+  if (code.size() <= kCsi.size() + 1 || !code.starts_with(kCsi) || code.back() != 'm') {
+    return std::nullopt;
+  }
+  const std::string_view parameters = code.substr(kCsi.size(), code.size() - kCsi.size() - 1);
+  if (parameters.find_first_not_of("0123456789;") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return parameters;
+}
 
 bool PlainBlank(const TerminalCell& cell) {
   return cell.glyph == U' ' && !cell.style.reverse && !cell.style.underline;
@@ -130,24 +145,21 @@ void ScreenWriter::MoveTo(const Frame& next, int row, int column, std::string& o
   cursor_column_ = terminal_column;
 }
 
-void ScreenWriter::SetColour(bool foreground, uint8_t colour, std::string& out) {
+std::string ScreenWriter::ColourCode(bool foreground, uint8_t colour) {
   if (depth_ == ColourDepth::kDirect) {
     const Rgb rgb = PcColour(TerminalColour(colour));
-    out += foreground ? "\x1b[38;2;" : "\x1b[48;2;";
-    out += std::to_string(rgb.red) + ';' + std::to_string(rgb.green) + ';' +
-           std::to_string(rgb.blue) + 'm';
-    return;
+    return (foreground ? "\x1b[38;2;" : "\x1b[48;2;") + std::to_string(rgb.red) + ';' +
+           std::to_string(rgb.green) + ';' + std::to_string(rgb.blue) + 'm';
   }
   const std::string& code = foreground ? caps_.set_foreground : caps_.set_background;
   if (colour >= colour_codes_.size() / 2) {
-    out += Expand(code, colour);
-    return;
+    return Expand(code, colour);
   }
   std::string& expanded = colour_codes_[(foreground ? 0 : colour_codes_.size() / 2) + colour];
   if (expanded.empty()) {
     expanded = Expand(code, colour);
   }
-  out += expanded;
+  return expanded;
 }
 
 void ScreenWriter::SetPen(const CellStyle& style, std::string& out) {
@@ -155,10 +167,24 @@ void ScreenWriter::SetPen(const CellStyle& style, std::string& out) {
   if (pen_.known && !pen_.default_colours && now == style) {
     return;
   }
+  // A plain SGR joins the one just before it: ECMA-48 takes several parameters in one SGR, and
+  // a change of both colours costs two bytes less.
+  bool joinable = false;
+  const auto add = [&](std::string_view code) {
+    const std::optional<std::string_view> parameters = SgrParameters(code);
+    if (parameters && joinable) {
+      out.back() = ';';
+      out += *parameters;
+      out += 'm';
+      return;
+    }
+    out += code;
+    joinable = parameters.has_value();
+  };
   const bool attributes_off = (now.bold && !style.bold) || (now.underline && !style.underline) ||
                               (now.blink && !style.blink) || (now.reverse && !style.reverse);
   if (!pen_.known || (!pen_.default_colours && attributes_off)) {
-    out += caps_.exit_attributes;
+    add(caps_.exit_attributes);
     if (reset_ends_line_drawing_) {
       line_drawing_ = false;
     }
@@ -166,23 +192,23 @@ void ScreenWriter::SetPen(const CellStyle& style, std::string& out) {
   }
   const bool fresh = pen_.default_colours;
   if (style.bold && (fresh || !now.bold)) {
-    out += caps_.bold;
+    add(caps_.bold);
   }
   if (style.underline && (fresh || !now.underline)) {
-    out += caps_.underline;
+    add(caps_.underline);
   }
   if (style.blink && (fresh || !now.blink)) {
-    out += caps_.blink;
+    add(caps_.blink);
   }
   if (style.reverse && (fresh || !now.reverse)) {
-    out += caps_.reverse;
+    add(caps_.reverse);
   }
   if (depth_ != ColourDepth::kNone) {
     if (fresh || now.foreground != style.foreground) {
-      SetColour(true, style.foreground, out);
+      add(ColourCode(true, style.foreground));
     }
     if (fresh || now.background != style.background) {
-      SetColour(false, style.background, out);
+      add(ColourCode(false, style.background));
     }
   }
   pen_.default_colours = false;

@@ -67,7 +67,8 @@ class ScreenWriter {
   void MoveTo(const Frame& next, int row, int column, std::string& out);
   void MoveToTerminalCell(int row, int column, std::string& out);
   void SetPen(const CellStyle& style, std::string& out);
-  void SetColour(bool foreground, uint8_t colour, std::string& out);
+  // setaf or setab of `colour` (a PC colour), or its direct-colour SGR.
+  std::string ColourCode(bool foreground, uint8_t colour);
   void SetLineDrawing(bool on, std::string& out);
   void PutGlyph(const EncodedGlyph& glyph, int count, std::string& out);
   void Advance(int cells);

@@ -163,8 +163,8 @@ TEST(ScreenWriterTest, SendsThePcColoursWhereTheTerminalTakesAnyColour) {
   std::string bytes;
   ScreenWriter(caps, set).Draw(BuildFrame(screen, MakeGlyphTable(set), MakePalette(caps.depth())),
                                Viewport{}, 0, 0, bytes);
-  EXPECT_NE(bytes.find("\x1b[38;2;170;85;0m"), std::string::npos) << "brown is AA5500h";
-  EXPECT_NE(bytes.find("\x1b[48;2;0;0;0m"), std::string::npos);
+  // Both colours in one SGR, brown (AA5500h) on black.
+  EXPECT_NE(bytes.find("\x1b[38;2;170;85;0;48;2;0;0;0m"), std::string::npos) << bytes;
 }
 
 TEST(ScreenWriterTest, SendsOnlyTheChangedCells) {
