@@ -272,8 +272,8 @@ TEST_F(ViewTerminalTest, ShowsATextOrAnImageThatComesThroughAPipe) {
     const fs::path pipe = dir_ / "pipe";
     fs::remove(pipe);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Terminal terminal(dir_, {"view", "pipe"});  // forked before the writer's thread starts
     std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
-    Terminal terminal(dir_, {"view", "pipe"});
     const bool shown = terminal.WaitFor("Line 22");
     writer.join();
     EXPECT_TRUE(shown) << terminal.output();
