@@ -7,7 +7,7 @@ Each program runs in a pseudo-terminal of 80x25 of its own, once with TERM=tmux-
 ech or rep) in a bare pty (no emulator in between: the bytes are what the program writes for the
 TERM it is given), and once with TERM=xterm-256color (bce, ech, rep) with every byte shown in a
 real xterm under Xvfb, which erases in the current colour. Measured: the bytes of a PgDn and of a
-one-line Down after the first screen, the time from start to the first full screen (the median
+one-line Down after the first screen, and of that Down and nine more (as a reader scrolls on), the time from start to the first full screen (the median
 of RUNS starts, and the CPU time the program took to it, user and system, which a busy machine
 bends less; docshow and less start in turn, so that a change in the machine's load bends both
 alike, and always in a bare pty with the row's TERM), and the peak resident memory (VmHWM). docshow's bytes are also set against the
@@ -20,8 +20,9 @@ dump) and every cell, character and colours, is checked against docshow play's s
 the same keys. Without xterm and Xvfb (scripts/bench installs them) the second half runs in a
 bare pty as the first does, and no screen is checked.
 
-The floor of a change: a one-line move is the terminal scroll (set the region, go to its edge,
-one line feed or reverse index) and then the rows that still differ. Each row with changed cells
+The floor of a change: a one-line move is the terminal scroll (set the region unless the move
+before set it, go to its edge, one line feed or reverse index) and then the rows that still
+differ. Each row with changed cells
 costs one cursor address; each run of changed cells costs its characters (UTF-8 bytes), plus one
 SGR of the colours that differ from the pen before it (their codes among the sixteen colours,
 joined), plus a cursor step (4 bytes) or the cells in between, whichever is less, from the run
@@ -126,6 +127,13 @@ def measure(argv, term, first_screen_marker, runs, shown=lambda data: None):
         shown(data)
         shown(None)
         sizes[name] = len(data)
+    # Nine Downs more, as a reader scrolls on: the scroll region is set by then.
+    sizes["10 Downs"] = sizes["Down"]
+    for _ in range(9):
+        os.write(fd, keys["Down"])
+        data = quiet_read(fd, 0.2)
+        shown(data)
+        sizes["10 Downs"] += len(data)
     memory = peak_kb(pid)
     os.write(fd, b"q" if argv[0] == "less" else ESC)
     quiet_read(fd, 0.3)
@@ -172,7 +180,7 @@ def sgr_bytes(before, after):
     return len("\x1b[" + ";".join(parameters) + "m")
 
 
-def floor_bytes(before, after, bce):
+def floor_bytes(before, after, bce, region_set=False):
     (rows0, attrs0), (rows1, attrs1) = before, after
     cells0 = [list(zip(r, [a[i:i + 2] for i in range(0, 160, 2)])) for r, a in zip(rows0, attrs0)]
     cells1 = [list(zip(r, [a[i:i + 2] for i in range(0, 160, 2)])) for r, a in zip(rows1, attrs1)]
@@ -180,7 +188,7 @@ def floor_bytes(before, after, bce):
     for shift in (1, -1):
         if all(cells1[r] == cells0[r + shift] for r in range(1, 24) if 1 <= r + shift <= 23
                and (r != 23 if shift == 1 else r != 1)):
-            total += len("\x1b[2;24r\x1b[24;1H\n")
+            total += len(("" if region_set else "\x1b[2;24r") + "\x1b[24;1H\n")
             cells0 = list(cells0)
             moved = [cells0[r + shift] if 1 <= r + shift <= 23 else None for r in range(25)]
             for r in range(1, 24):
@@ -392,16 +400,19 @@ def main():
     first = snapshot(docshow, image, "")
     page = snapshot(docshow, image, "PgDn")
     line = snapshot(docshow, image, "PgDn Down")
+    lines = [line] + [snapshot(docshow, image, "PgDn" + " Down" * k) for k in range(2, 11)]
     have_xterm = shutil.which("xterm") and shutil.which("Xvfb")
     if not have_xterm:
         print("(no xterm and Xvfb here: the bce half runs in a bare pty, and no screen is checked)")
     xvfb, display = start_xvfb() if have_xterm else (None, None)
     try:
         print(f"{'':26} {'first screen':>12} {'(CPU)':>8} {'peak':>8} {'PgDn':>6} {'Down':>6}"
-              "   floor PgDn, Down")
+              f" {'10 Downs':>8}   floor PgDn, Down, 10 Downs")
         checks = []
         for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
-            floors = (floor_bytes(first, page, bce), floor_bytes(page, line, bce))
+            floors = (floor_bytes(first, page, bce), floor_bytes(page, line, bce),
+                      floor_bytes(page, line, bce) +
+                      sum(floor_bytes(a, b, bce, True) for a, b in zip(lines, lines[1:])))
             programs = [("docshow", [docshow, "view", image], "Row=0001"),
                         ("less", ["less", text], "Line 24:")]
             times = start_times(programs, term, runs)
@@ -420,15 +431,17 @@ def main():
                     where = term
                 extra = ""
                 if name == "docshow":
-                    extra = (f"   {floors[0]} B, {floors[1]} B ({sizes['PgDn'] / floors[0]:.2f}x,"
-                             f" {sizes['Down'] / floors[1]:.2f}x)")
+                    extra = (f"   {floors[0]} B, {floors[1]} B, {floors[2]} B ("
+                             f"{sizes['PgDn'] / floors[0]:.2f}x, {sizes['Down'] / floors[1]:.2f}x,"
+                             f" {sizes['10 Downs'] / floors[2]:.2f}x)")
                 print(f"{name + ' ' + where:26} {ms:9.1f} ms {cpu:5.1f} ms {kb / 1024:5.1f} MB "
-                      f"{sizes['PgDn']:4} B {sizes['Down']:4} B{extra}", flush=True)
-                figures[name] = (ms, cpu, kb, sizes["PgDn"], sizes["Down"])
+                      f"{sizes['PgDn']:4} B {sizes['Down']:4} B {sizes['10 Downs']:6} B{extra}",
+                      flush=True)
+                figures[name] = (ms, cpu, kb, sizes["PgDn"], sizes["Down"], sizes["10 Downs"])
             ratios = [d / l if l else float("nan")
                       for d, l in zip(figures["docshow"], figures["less"])]
             print(f"{'  docshow / less':26} {ratios[0]:9.2f}x {ratios[1]:6.2f}x {ratios[2]:6.2f}x "
-                  f"{ratios[3]:5.2f}x {ratios[4]:5.2f}x", flush=True)
+                  f"{ratios[3]:5.2f}x {ratios[4]:5.2f}x {ratios[5]:7.2f}x", flush=True)
         for dumps in checks:
             if len(dumps) != 3:
                 print(f"xterm's screen: {len(dumps)} of 3 screen dumps came back")

@@ -265,8 +265,12 @@ void ScreenWriter::Scroll(int top, int bottom, int lines, std::string& out) {
     region_bottom_ = terminal_bottom;
     cursor_row_ = cursor_column_ = -1;  // csr homes the cursor
   }
-  const int column = std::max(cursor_column_, 0);
-  MoveToTerminalCell(lines > 0 ? terminal_bottom : terminal_top, column, out);
+  // Where the cursor is if it stands on the edge row already; else the row's start, where the
+  // row that comes in is written from, so that no move follows the scroll.
+  const int edge = lines > 0 ? terminal_bottom : terminal_top;
+  const int column =
+      cursor_row_ == edge && cursor_column_ >= 0 ? cursor_column_ : std::max(TerminalColumn(0), 0);
+  MoveToTerminalCell(edge, column, out);
   const TerminalCell erased = ErasedCell();
   for (int k = 0; k < std::abs(lines); ++k) {
     out += lines > 0 ? caps_.scroll_forward : caps_.scroll_reverse;

@@ -190,17 +190,24 @@ TEST(ScreenWriterTest, SendsOnlyTheChangedCells) {
 namespace docshow::hosts {
 namespace {
 
-// The bytes of going from `from` to `to` (after `from` was drawn in full).
-std::string BytesOfChange(const TerminalCapabilities& caps, const Screen& from, const Screen& to) {
+// The bytes of the last of `screens`, drawn one after the other (the first in full).
+std::string BytesOfLastChange(const TerminalCapabilities& caps,
+                              const std::vector<Screen>& screens) {
   const GlyphSet set{true, ""};
   const GlyphTable glyphs = MakeGlyphTable(set);
   const Palette palette = MakePalette(caps.depth());
   ScreenWriter writer(caps, set);
   std::string bytes;
-  writer.Draw(BuildFrame(from, glyphs, palette), Viewport{}, 24, 79, bytes);
-  bytes.clear();
-  writer.Draw(BuildFrame(to, glyphs, palette), Viewport{}, 24, 79, bytes);
+  for (const Screen& screen : screens) {
+    bytes.clear();
+    writer.Draw(BuildFrame(screen, glyphs, palette), Viewport{}, 24, 79, bytes);
+  }
   return bytes;
+}
+
+// The bytes of going from `from` to `to` (after `from` was drawn in full).
+std::string BytesOfChange(const TerminalCapabilities& caps, const Screen& from, const Screen& to) {
+  return BytesOfLastChange(caps, {from, to});
 }
 
 TEST(ScreenWriterTest, MovesTheTextByOneLineWithATerminalScroll) {
@@ -218,6 +225,16 @@ TEST(ScreenWriterTest, MovesTheTextByOneLineWithATerminalScroll) {
   EXPECT_LE(bce.size(), 60u) << "the new row's blanks are erased: " << bce;
   const std::string up = BytesOfChange(testing::XtermCapabilities(false), after, before);
   EXPECT_NE(up.find("\x1b[2;24r\x1b[2;1H\x1bM"), std::string::npos) << up;
+  // The next line down and back up: the region stands, and the line feed or reverse index goes
+  // from the start of the edge row, where the row that comes in is written from.
+  Screen later = ViewerScreen(2);
+  Put(later, 24, 63, "Row=0003", 0x70);
+  const std::string next =
+      BytesOfLastChange(testing::XtermCapabilities(true), {before, after, later});
+  EXPECT_EQ(next.rfind("\x1b[24;1H\n\x1b[97;44m  Line 25", 0), 0u) << next;
+  const std::string back =
+      BytesOfLastChange(testing::XtermCapabilities(true), {before, after, later, after});
+  EXPECT_EQ(back.rfind("\x1b[2;1H\x1bM\x1b[97;44m", 0), 0u) << back;
 }
 
 }  // namespace
