@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
-#include "hosts/files/file_io.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
-#include "hosts/run/command_text.h"
 #include "hosts/run/run_arguments.h"
 
 namespace docshow::hosts {
@@ -30,17 +28,8 @@ int Fail(const std::string& message) {
 }
 
 int RunPlay(const PlayArguments& args) {
-  const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
-  if (!image) {
-    return Fail(image.error().message);
-  }
-  const Result<std::string> script = ReadKeyScript(args.script);
-  if (!script) {
-    return Fail(script.error().message);
-  }
-  const PlayOptions options =
-      ScriptedRunOptions(args.machine, static_cast<uint8_t>(args.mode), args.image_path, "play");
-  const Result<std::vector<Snapshot>> snapshots = Play(*image, *script, options);
+  const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
+      args.image_path, args.script, args.machine, static_cast<uint8_t>(args.mode), "play");
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }

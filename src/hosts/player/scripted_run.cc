@@ -7,16 +7,9 @@
 #include "hosts/run/command_text.h"
 
 namespace docshow::hosts {
+namespace {
 
-void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
-  CLI::Option* keys =
-      command.add_option("--keys", arguments.keys, "The key script")->type_name("SCRIPT");
-  CLI::Option* keys_file =
-      command.add_option("--keys-file", arguments.keys_file, "A file holding the key script")
-          ->type_name("FILE");
-  keys->excludes(keys_file);
-}
-
+// The script that --keys gives, or that the --keys-file holds (read with its bound).
 Result<std::string> ReadKeyScript(const KeyScriptArguments& arguments) {
   if (arguments.keys_file.empty()) {
     return arguments.keys;
@@ -41,6 +34,32 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
   options.printers = machine.Printers();
   options.image_file = image_path;
   return options;
+}
+
+}  // namespace
+
+void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
+  CLI::Option* keys =
+      command.add_option("--keys", arguments.keys, "The key script")->type_name("SCRIPT");
+  CLI::Option* keys_file =
+      command.add_option("--keys-file", arguments.keys_file, "A file holding the key script")
+          ->type_name("FILE");
+  keys->excludes(keys_file);
+}
+
+Result<std::vector<Snapshot>> PlayScriptedRun(const std::string& image_path,
+                                              const KeyScriptArguments& script,
+                                              const MachineArguments& machine, uint8_t video_mode,
+                                              std::string_view command_name) {
+  const Result<std::vector<uint8_t>> image = ReadDocumentImage(image_path);
+  if (!image) {
+    return image.error();
+  }
+  const Result<std::string> keys = ReadKeyScript(script);
+  if (!keys) {
+    return keys.error();
+  }
+  return Play(*image, *keys, ScriptedRunOptions(machine, video_mode, image_path, command_name));
 }
 
 }  // namespace docshow::hosts

@@ -33,17 +33,8 @@ int Fail(const std::string& message) {
 }
 
 int RunShot(const ShotArguments& args) {
-  const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
-  if (!image) {
-    return Fail(image.error().message);
-  }
-  const Result<std::string> script = ReadKeyScript(args.script);
-  if (!script) {
-    return Fail(script.error().message);
-  }
-  const PlayOptions options = ScriptedRunOptions(
-      args.machine, args.mono ? kMonochromeMode : uint8_t{3}, args.image_path, "shot");
-  const Result<std::vector<Snapshot>> snapshots = Play(*image, *script, options);
+  const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
+      args.image_path, args.script, args.machine, args.mono ? kMonochromeMode : uint8_t{3}, "shot");
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
