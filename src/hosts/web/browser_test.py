@@ -523,6 +523,8 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(self.browser.evaluate(shown), hint)
         self.type("Down")
         self.assertEqual(self.browser.evaluate(shown), "")
+        # The key bar stays on request where the window has room to spare.
+        self.assertFalse(self.browser.evaluate("document.getElementById('keys-toggle').hidden"))
 
     def test_the_browser_keeps_its_keys_and_the_viewer_its_own(self):
         for wait, (before, cases) in KEPT_KEYS.items():
@@ -630,28 +632,33 @@ class BrowserTest(unittest.TestCase):
                     self.type(key)
                 left, top, width, height = self.rect("#screen")
                 self.swipe(left + width / 2, top + height / 2, width / 80, height / 25, gesture)
-                time.sleep(0.1)
                 self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, before + keys, self.folder))
 
     def swipe(self, x, y, cell_width, cell_height, gesture):
+        """Touch events with the times they would have: the events' own timestamps, so that a
+        busy machine does not turn a fling into a slow swipe."""
         kind, amount = gesture[0], gesture[1]
-        touch = lambda kind, points: self.browser.cdp(
-            "Input.dispatchTouchEvent",
-            {"type": kind, "touchPoints": [{"x": px, "y": py} for px, py in points]})
+        at = [time.time()]
+
+        def touch(event, points, after_ms=0):
+            at[0] += after_ms / 1000
+            self.browser.cdp("Input.dispatchTouchEvent",
+                             {"type": event, "timestamp": at[0],
+                              "touchPoints": [{"x": px, "y": py} for px, py in points]})
         touch("touchStart", [(x, y)])
         if kind == "sideways":
-            touch("touchMove", [(x - amount * cell_width, y)])
+            touch("touchMove", [(x - amount * cell_width, y)], 100)
+            touch("touchEnd", [], 100)
         elif kind == "fling":
             for step in range(1, 4):
-                touch("touchMove", [(x, y - amount * cell_height * step / 3)])
+                touch("touchMove", [(x, y - amount * cell_height * step / 3)], 16)
+            touch("touchEnd", [], 16)
         else:
             steps = gesture[2]
             for step in range(1, steps + 1):
-                time.sleep(0.08)
-                touch("touchMove", [(x, y - amount * cell_height * step / steps)])
-            time.sleep(0.15)  # held still before it is let go: no fling
-        touch("touchEnd", [])
+                touch("touchMove", [(x, y - amount * cell_height * step / steps)], 80)
+            touch("touchEnd", [], 150)  # held still before it is let go: no fling
 
     def test_the_accessibility_tree_holds_the_rows_the_place_and_the_prompts(self):
         self.chromium_only("Accessibility trees")

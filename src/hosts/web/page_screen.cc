@@ -7,9 +7,9 @@
 #include "hosts/player/snapshot_format.h"
 #include "hosts/web/viewer_wait.h"
 #include "hosts/web/web_page.h"
+#include "image/coding.h"
 #include "image/cp437.h"
 #include "image/layout.h"
-#include "image/coding.h"
 
 namespace docshow::hosts {
 namespace {

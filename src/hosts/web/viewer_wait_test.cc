@@ -99,7 +99,6 @@ TEST(ViewerWaitTest, TellsPressAnyKeyAfterARefusedCommand) {
   EXPECT_EQ(refused[0].kind, WaitKind::kAnyKey);
   EXPECT_EQ(refused[0].label, "Press any key to continue.......");
   EXPECT_EQ(refused[1].kind, WaitKind::kCommand);
-
 }
 
 }  // namespace
