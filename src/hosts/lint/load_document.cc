@@ -47,7 +47,12 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
     loaded.document.Scan();
     return loaded;
   }
-  loaded.document = DocumentOfText(*file, options.source_options(), {}, &loaded.errors);
+  Result<import::ImportedSource> source = prepare::ImportText(options, *file);
+  if (!source) {
+    failure = source.error().message;
+    return std::nullopt;
+  }
+  loaded.document = DocumentOfText(source->text, options.source_options(), {}, &loaded.errors);
   if (!loaded.errors.empty()) {
     return loaded;  // make stops at the first of them; the headless run needs an image
   }
