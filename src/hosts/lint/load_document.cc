@@ -15,8 +15,11 @@ Document DocumentOfText(const std::vector<uint8_t>& source,
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
+  for (prepare::SourceRemark& note : record.notes) {
+    document.conversion.push_back({Severity::kNote, note.position, std::move(note.message)});
+  }
   if (errors != nullptr) {
-    for (prepare::UnmappableCharacter& character : record.unmappable) {
+    for (prepare::SourceRemark& character : record.unmappable) {
       errors->push_back({Severity::kError, character.position, std::move(character.message)});
     }
   }
