@@ -277,10 +277,12 @@ FIELD_PROMPTS = [
      ["F2", "x"]),
 ]
 
-# (window width, height, device pixels per CSS pixel) and the screen's width in device pixels.
+# (window width, height, device pixels per CSS pixel, a phone?) and the screen's width in device
+# pixels: a whole multiple of 640 where the window holds 640 CSS pixels, else the window's width.
 SCALES = [
-    ((1920, 1080, 1), 1280), ((1536, 864, 1.25), 1280), ((1280, 900, 2), 2560),
-    ((1000, 700, 1), 640), ((500, 800, 1), 500),
+    ((1920, 1080, 1, False), 1280), ((1536, 864, 1.25, False), 1280),
+    ((1280, 900, 2, False), 2560), ((1000, 700, 1, False), 640), ((500, 800, 1, False), 500),
+    ((390, 844, 3, True), 1170),
 ]
 
 
@@ -491,9 +493,11 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(wrong[:5], [])
 
     def test_the_screen_is_an_integer_multiple_of_its_pixels_whenever_it_can_be(self):
-        for (width, height, scale), device_width in SCALES:
-            with self.subTest(window=(width, height, scale)):
-                self.open(self.page, (width, height), scale)
+        for (width, height, scale, phone), device_width in SCALES:
+            with self.subTest(window=(width, height, scale, phone)):
+                if phone and self.browser.cdp is None:
+                    continue  # a phone's viewport is the DevTools protocol's
+                self.open(self.page, (width, height), scale, mobile=phone)
                 left, top, shown_width, shown_height = self.rect("#screen")
                 self.assertAlmostEqual(shown_width * scale, device_width, delta=0.01)
                 self.assertAlmostEqual(shown_height * 640, shown_width * 400, delta=0.01)
