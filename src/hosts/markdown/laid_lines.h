@@ -12,10 +12,6 @@
 
 namespace docshow::markdown {
 
-// The PC's bullet glyph, byte 7: Unicode gives it a code point that the PC character set maps
-// to no byte above the control codes, so the byte itself is written.
-inline constexpr char32_t kPcBullet = 0x07;
-
 struct Cell {
   char32_t character = U' ';
   uint8_t attribute = 0;

@@ -336,7 +336,7 @@ class Converter {
   static std::string BulletOf(int depth) {
     switch (depth % 3) {
       case 0:
-        return std::string(1, static_cast<char>(kPcBullet));
+        return "•";
       case 1:
         return "∙";
       default:

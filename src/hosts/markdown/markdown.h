@@ -31,9 +31,7 @@ struct MarkdownNote {
 
 struct MarkdownDocument {
   // The document text in UTF-8 with LF line ends and tilde codes, ready for the conversion that
-  // every text goes through (a character without a PC glyph is handled there). A few PC
-  // characters that have no Unicode form outside the control codes (the bullet) are given as
-  // the PC byte itself.
+  // every text goes through (a character without a PC glyph is handled there).
   std::string text;
   // Line k, character c (from 0, a code point each) of `text` came from this place in the
   // Markdown; codes take the place of what they colour.
