@@ -587,15 +587,4 @@ Result<MarkdownDocument> ConvertMarkdown(std::span<const uint8_t> source,
   return Converter(lines, *theme, options.width).Convert(document.get());
 }
 
-bool IsMarkdownFileName(std::string_view path) {
-  const size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
-    return false;
-  }
-  std::string extension(path.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return extension == "md" || extension == "markdown";
-}
-
 }  // namespace docshow::markdown

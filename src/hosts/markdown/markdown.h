@@ -48,7 +48,4 @@ Result<MarkdownDocument> ConvertMarkdown(std::span<const uint8_t> source,
 // The names --theme takes, the default first.
 std::vector<std::string_view> ThemeNames();
 
-// Whether a file is Markdown by its name: ".md" or ".markdown", in any case.
-bool IsMarkdownFileName(std::string_view path);
-
 }  // namespace docshow::markdown

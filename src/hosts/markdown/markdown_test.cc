@@ -258,14 +258,5 @@ TEST(MarkdownTest, TheContentsMenuListsUpToTenSectionsWithTheirKeys) {
   }
 }
 
-TEST(MarkdownTest, KnowsMarkdownFilesByName) {
-  for (std::string_view name : {"README.md", "notes.MD", "a/b.markdown", "x.Markdown"}) {
-    EXPECT_TRUE(IsMarkdownFileName(name)) << name;
-  }
-  for (std::string_view name : {"README", "notes.txt", "md", "a.md/b", "x.mdx"}) {
-    EXPECT_FALSE(IsMarkdownFileName(name)) << name;
-  }
-}
-
 }  // namespace
 }  // namespace docshow::markdown
