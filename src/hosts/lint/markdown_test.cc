@@ -14,9 +14,9 @@
 namespace docshow::lint {
 namespace {
 
+using docshow::testing::Played;
 using docshow::testing::PlayImage;
 using docshow::testing::PlaySucceeded;
-using docshow::testing::Played;
 using docshow::testing::TrimmedRow;
 using hosts::testing::CommandTest;
 using hosts::testing::Outcome;
@@ -62,8 +62,7 @@ TEST_F(MarkdownCommandTest, MakeChoosesMarkdownByNameOrFromAndTakesWidthAndTheme
       {"make a.txt -o A.EXE", words},
       {"make a.txt --from markdown -o A.EXE", "~17" + words.substr(0, words.rfind(' ', 80))},
       {"make a.md --width 120 -o A.EXE", "~17" + words.substr(0, words.rfind(' ', 120))},
-      {"make a.md --theme mono --width 40 -o A.EXE",
-       "~07" + words.substr(0, words.rfind(' ', 40))},
+      {"make a.md --theme mono --width 40 -o A.EXE", "~07" + words.substr(0, words.rfind(' ', 40))},
   };
   for (const auto& test : cases) {
     const Outcome made = Docshow(test.args);
