@@ -10,6 +10,7 @@
 
 #include "hosts/cli/commands.h"
 #include "hosts/cli/help_format.h"
+#include "hosts/cli/usage.h"
 #include "hosts/lint/make_warnings.h"
 
 namespace {
@@ -23,20 +24,71 @@ const CLI::App* GivenCommand(const CLI::App* app) {
   return given.empty() ? nullptr : given.front();
 }
 
-// One line for a wrong command line, in the form every command's own errors take. An option the
-// command does not know is named as such, even when CLI11 would first miss a required argument.
-std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
-  const CLI::App* command = GivenCommand(app);
-  const std::string help =
-      command == nullptr ? "docshow --help" : "docshow " + command->get_name() + " --help";
-  std::string message = error.what();
-  for (const std::string& extra : (command != nullptr ? command : app)->remaining()) {
-    if (extra.size() > 1 && extra.front() == '-') {
-      message = "unknown option '" + extra + "'";
-      break;
+// The option of `command` that CLI11 names at the start of `message` ("--title: ..."), if any.
+const CLI::Option* OptionNamedIn(const CLI::App& command, std::string_view message) {
+  for (const CLI::Option* option : command.get_options()) {
+    const std::string name = option->get_name();
+    if (!name.empty() && message.starts_with(name) &&
+        message.substr(name.size()).starts_with(":")) {
+      return option;
     }
   }
-  return "docshow: " + message + " (see " + help + ")\n";
+  return nullptr;
+}
+
+// What is wrong with the command line, in docshow's words rather than CLI11's.
+std::string WhatIsWrong(const CLI::App& app, const CLI::App* command, const CLI::Error& error) {
+  const CLI::App& given = command != nullptr ? *command : app;
+  std::vector<std::string> extras;
+  for (const std::string& extra : given.remaining()) {
+    // An option the command does not know is named as such, even when CLI11 would first miss a
+    // required argument.
+    if (extra.size() > 1 && extra.front() == '-') {
+      return "unknown option '" + extra + "'";
+    }
+    extras.push_back("'" + extra + "'");
+  }
+  const std::string_view message = error.what();
+  if (dynamic_cast<const docshow::hosts::UsageError*>(&error) != nullptr ||
+      dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+    return std::string(message);  // docshow's own words: its checks of values, its commands
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    if (command == nullptr) {
+      return "no command given";
+    }
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_required() && option->count() == 0) {
+        return option->get_name() + " is missing";
+      }
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    if (const CLI::Option* option = OptionNamedIn(given, message)) {
+      return option->get_name() + " needs a value (" + option->get_type_name() + ")";
+    }
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+    if (const size_t at = message.find(" excludes "); at != std::string_view::npos) {
+      return std::string(message.substr(0, at)) + " and " + std::string(message.substr(at + 10)) +
+             " cannot be given together";
+    }
+  }
+  if (!extras.empty()) {
+    std::string list;
+    for (const std::string& extra : extras) {
+      list += (list.empty() ? "" : " ") + extra;
+    }
+    return (extras.size() == 1 ? "one argument too many: " : "arguments too many: ") + list;
+  }
+  return "the command line is wrong";
+}
+
+// One line for a wrong command line, in the form every command's own errors take.
+std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
+  const CLI::App* command = GivenCommand(app);
+  const std::string name = command == nullptr ? "docshow" : "docshow " + command->get_name();
+  return name + ": " + WhatIsWrong(*app, command, error) + " (see " + name + " --help)\n";
 }
 
 // The commands, as the Add functions register them (make, check and extract come together).

@@ -137,15 +137,18 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
     const char* says;
   } cases[] = {
       {"play missing.exe", 1, "cannot read missing.exe: No such file or directory"},
-      {"play t.txt", 1, "t.txt: not a DOS program"},
-      {"play", 2, "IMAGE is required"},
+      {"play broken.exe", 1, "broken.exe: truncated"},
+      {"play", 2, "FILE is missing (see docshow play --help)"},
+      {"play T.EXE extra", 2, "one argument too many: 'extra'"},
+      {"play T.EXE --keys", 2, "--keys needs a value (SCRIPT)"},
       {"play T.EXE --bogus", 2, "unknown option '--bogus' (see docshow play --help)"},
       {"bogus T.EXE", 2, "unknown command 'bogus'"},
-      {"", 2, "A subcommand is required (see docshow --help)"},
-      {"play T.EXE --keys Down --keys-file keys.txt", 2, "--keys excludes --keys-file"},
+      {"", 2, "no command given (see docshow --help)"},
+      {"play T.EXE --keys Down --keys-file keys.txt", 2,
+       "--keys and --keys-file cannot be given together"},
       {"play T.EXE --keys-file missing.txt", 1, "cannot read missing.txt"},
       {"play T.EXE --keys 'Down Sideways'", 1, "line 1, column 6: unknown key \"Sideways\""},
-      {"play T.EXE --mode 256", 2, "--mode"},
+      {"play T.EXE --mode 256", 2, "--mode: '256' is not a number from 0 to 255"},
       {"view missing.exe", 1, "cannot read missing.exe: No such file or directory"},
       {"view broken.exe", 1, "broken.exe: truncated"},
       {"view euro.txt", 1, "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
@@ -154,14 +157,15 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"view --bogus", 2, "unknown option '--bogus'"},
       {"help bogus", 2, "unknown command 'bogus'"},
       {"view T.EXE", 1, "must be a terminal"},  // the tests run without one
-      {"view T.EXE --allow-commands --no-commands", 2, "--allow-commands excludes --no-commands"},
+      {"view T.EXE --allow-commands --no-commands", 2,
+       "--allow-commands and --no-commands cannot be given together"},
   };
   const std::set<std::string> files_before = Files();
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
     EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
-    EXPECT_EQ(run.err.rfind("docshow", 0), 0u) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.rfind(testing::MessageStart(c.args), 0), 0u) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.args;

@@ -127,7 +127,7 @@ TEST_F(LintCommandTest, ImagesTheSampleAndUnreadableFiles) {
   for (const char* args : {"lint missing.txt", "lint broken.exe"}) {
     const Outcome run = Docshow(args);
     EXPECT_EQ(run.exit_code, 2) << args;
-    EXPECT_EQ(run.err.rfind("docshow: ", 0), 0u) << args << ": " << run.err;
+    EXPECT_EQ(run.err.rfind("docshow lint: ", 0), 0u) << args << ": " << run.err;
     EXPECT_EQ(run.out, "") << args;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
 
   const Outcome strict = Docshow("make doc.txt -o STRICT.EXE --strict");
   EXPECT_EQ(strict.exit_code, 1);
-  EXPECT_NE(strict.err.find("docshow: not writing STRICT.EXE: 1 warning with --strict\n"),
+  EXPECT_NE(strict.err.find("docshow make: not writing STRICT.EXE: 1 warning with --strict\n"),
             std::string::npos)
       << strict.err;
   EXPECT_EQ(Files().count("STRICT.EXE"), 0u);

@@ -42,7 +42,7 @@ TEST_F(MarkdownCommandTest, LintReportsAtTheMarkdownsPlaces) {
   EXPECT_EQ(lint_smile.out.rfind("SMILE.md:3:10: error: U+1F642", 0), 0u) << lint_smile.out;
   const Outcome make_smile = Docshow("make SMILE.md -o SMILE.EXE");
   EXPECT_EQ(make_smile.exit_code, 1);
-  EXPECT_EQ(make_smile.err.rfind("docshow: SMILE.md: line 3, column 10: U+1F642", 0), 0u)
+  EXPECT_EQ(make_smile.err.rfind("docshow make: SMILE.md: line 3, column 10: U+1F642", 0), 0u)
       << make_smile.err;
 }
 

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/cli/usage.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 
 namespace docshow::hosts {
 namespace {
 
 struct PlayArguments {
-  std::string image_path;
+  prepare::TextOptions file;  // the document: an image, or a text made into one
   KeyScriptArguments script;
   int mode = 3;
   bool attributes = false;
@@ -27,9 +29,9 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunPlay(const PlayArguments& args) {
+int RunPlay(const PlayArguments& args, const CLI::App& command) {
   const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
-      args.image_path, args.script, args.machine, static_cast<uint8_t>(args.mode), "play");
+      args.file, command, args.script, args.machine, static_cast<uint8_t>(args.mode), "play");
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
@@ -49,11 +51,13 @@ int RunPlay(const PlayArguments& args) {
 void AddPlayCommand(CLI::App& app) {
   auto args = std::make_shared<PlayArguments>();
   CLI::App* play = app.add_subcommand(
-      "play", "Run a document image with scripted keys and a virtual clock; print the screen");
-  play->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+      "play",
+      "Run a document image (or a text made into one) with scripted keys and a virtual "
+      "clock; print the screen");
+  prepare::AddDocumentFile(*play, args->file);
   AddKeyScriptOptions(*play, args->script);
   play->add_option("--mode", args->mode, "The video mode the BIOS reports (default 3)")
-      ->check(CLI::Range(0, 255))
+      ->check(NumberFrom(0, 255))
       ->type_name("N");
   play->add_flag("--attrs", args->attributes, "Also print the attributes (text form)");
   play->add_flag("--json", args->json, "One JSON object per snapshot and line");
@@ -71,7 +75,7 @@ void AddPlayCommand(CLI::App& app) {
       "current folder, never through a symbolic link that leads out of it, never over the image.\n"
       "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or\n"
       "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).");
-  play->callback([args] { SetExitCode(RunPlay(*args)); });
+  play->callback([args, play] { SetExitCode(RunPlay(*args, *play)); });
 }
 
 }  // namespace docshow::hosts

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hosts/files/file_io.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/command_text.h"
 
 namespace docshow::hosts {
@@ -47,11 +48,12 @@ void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
   keys->excludes(keys_file);
 }
 
-Result<std::vector<Snapshot>> PlayScriptedRun(const std::string& image_path,
+Result<std::vector<Snapshot>> PlayScriptedRun(const prepare::TextOptions& file,
+                                              const CLI::App& command,
                                               const KeyScriptArguments& script,
                                               const MachineArguments& machine, uint8_t video_mode,
                                               std::string_view command_name) {
-  const Result<std::vector<uint8_t>> image = ReadDocumentImage(image_path);
+  const Result<std::vector<uint8_t>> image = prepare::DocumentImageOfFile(file, command);
   if (!image) {
     return image.error();
   }
@@ -59,7 +61,7 @@ Result<std::vector<Snapshot>> PlayScriptedRun(const std::string& image_path,
   if (!keys) {
     return keys.error();
   }
-  return Play(*image, *keys, ScriptedRunOptions(machine, video_mode, image_path, command_name));
+  return Play(*image, *keys, ScriptedRunOptions(machine, video_mode, file.text_path, command_name));
 }
 
 }  // namespace docshow::hosts

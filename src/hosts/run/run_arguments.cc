@@ -3,27 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "hosts/files/file_io.h"
-#include "image/check.h"
 #include "platform/host_file_system.h"
 
 namespace docshow::hosts {
-
-Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxImageFileBytes);
-  if (!file) {
-    return file.error();
-  }
-  return CheckedDocumentImage(path, std::move(*file));
-}
-
-Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
-                                                  std::vector<uint8_t> file) {
-  // Refused before anything runs, with the checker's own words.
-  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
-    return Error{path + ": " + info.error().message};
-  }
-  return file;
-}
 
 platform::PrinterSettings MachineArguments::Printers() const {
   platform::PrinterSettings printers = platform::PrinterSettingsFromEnvironment();

@@ -1,5 +1,5 @@
-// What the commands that run a document image (play, view) share on their command lines: the
-// image, read and checked before anything runs, and the options of the PC it runs on.
+// What the commands that run a document image (play, shot, view) share on their command lines:
+// the options of the PC it runs on.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,6 @@ class App;
 }
 
 namespace docshow::hosts {
-
-// The file at `path` if it is a document image; else an error naming the file and saying why it
-// cannot be read or what is wrong with it.
-Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path);
-// The same for the bytes of `path`, already read.
-Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
-                                                  std::vector<uint8_t> file);
 
 // What becomes of the commands (~/X) a document runs on the host.
 enum class CommandPolicy : uint8_t {

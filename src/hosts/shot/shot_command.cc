@@ -10,6 +10,7 @@
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/shot/png_image.h"
 #include "hosts/shot/shot.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr uint8_t kMonochromeMode = 7;
 
 struct ShotArguments {
-  std::string image_path;
+  prepare::TextOptions file;  // the document: an image, or a text made into one
   KeyScriptArguments script;
   std::string output_path;
   bool mono = false;
@@ -32,9 +33,10 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunShot(const ShotArguments& args) {
-  const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
-      args.image_path, args.script, args.machine, args.mono ? kMonochromeMode : uint8_t{3}, "shot");
+int RunShot(const ShotArguments& args, const CLI::App& command) {
+  const Result<std::vector<Snapshot>> snapshots =
+      PlayScriptedRun(args.file, command, args.script, args.machine,
+                      args.mono ? kMonochromeMode : uint8_t{3}, "shot");
   if (!snapshots) {
     return Fail(snapshots.error().message);
   }
@@ -60,8 +62,10 @@ int RunShot(const ShotArguments& args) {
 void AddShotCommand(CLI::App& app) {
   auto args = std::make_shared<ShotArguments>();
   CLI::App* shot = app.add_subcommand(
-      "shot", "Run a document image with scripted keys and draw its screen into a PNG picture");
-  shot->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+      "shot",
+      "Run a document image (or a text made into one) with scripted keys and draw its "
+      "screen into a PNG picture");
+  prepare::AddDocumentFile(*shot, args->file);
   AddKeyScriptOptions(*shot, args->script);
   shot->add_option("-o,--output", args->output_path, "The PNG file to write")
       ->required()
@@ -77,7 +81,7 @@ void AddShotCommand(CLI::App& app) {
       "interpreter can be loaded, and said on standard error) unless --allow-commands is given.\n"
       "T writes only beneath the current folder, never through a symbolic link that leads out of\n"
       "it, never over the image. The printer ports go as for play.");
-  shot->callback([args] { SetExitCode(RunShot(*args)); });
+  shot->callback([args, shot] { SetExitCode(RunShot(*args, *shot)); });
 }
 
 }  // namespace docshow::hosts

@@ -20,7 +20,7 @@ namespace {
 // Said once the terminal is back: a DOS program is told nothing when its printer is missing.
 void TellOfPortsWithoutTarget(const platform::HostFileSystem& files) {
   for (const std::string& port : files.ports_without_target()) {
-    std::cerr << "docshow: what was written to " << port
+    std::cerr << "docshow view: what was written to " << port
               << " went nowhere: it has no printer here. Set DOCSHOW_" << port << " or give --"
               << (port == "LPT1" ? "lpt1" : "lpt2") << " TARGET (a file, a device or |COMMAND).\n";
   }

@@ -201,7 +201,7 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
       terminal.Type(c.answer);
     }
     if (!c.runs) {
-      EXPECT_TRUE(terminal.WaitFor("docshow: did not run the document's command")) << name;
+      EXPECT_TRUE(terminal.WaitFor("docshow view: did not run the document's command")) << name;
     }
     ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name << terminal.output();
     terminal.Type("x");

@@ -1,0 +1,47 @@
+#include "hosts/prepare/document_file.h"
+
+#include <CLI/CLI.hpp>
+
+#include "hosts/cli/usage.h"
+#include "hosts/files/file_io.h"
+#include "image/check.h"
+
+namespace docshow::prepare {
+
+void AddDocumentFile(CLI::App& command, TextOptions& options) {
+  command
+      .add_option("FILE", options.text_path,
+                  "A document image, or a text made into one in memory (with make's options)")
+      ->required()
+      ->type_name("IMAGE|TEXT");
+  AddTextOptions(command, options);
+}
+
+Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
+                                                 const CLI::App& command) {
+  Result<std::vector<uint8_t>> file = hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
+  if (!file) {
+    return file.error();
+  }
+  if (image::HasProgramSignature(*file)) {
+    if (const std::optional<std::string> given = GivenTextOption(command)) {
+      throw hosts::UsageError(*given + " is for a text, and " + options.text_path +
+                                 " is a document image (made already)");
+    }
+    // Refused before anything runs, with the checker's own words.
+    if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
+      return Error{options.text_path + ": " + info.error().message};
+    }
+    return file;
+  }
+  MadeDocument made;
+  if (const std::optional<MakeFailure> failure =
+          MakeDocumentImage(options, std::move(*file), made)) {
+    return Error{failure->in_build
+                     ? "cannot make a document of " + options.text_path + ": " + failure->message
+                     : failure->message};
+  }
+  return std::move(made.image);
+}
+
+}  // namespace docshow::prepare
