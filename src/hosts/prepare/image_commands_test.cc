@@ -197,6 +197,19 @@ TEST_F(ImageCommandsTest, TranslitStandsInForCharactersWithoutAPcGlyph) {
   EXPECT_NE(none.err.find("nor has --translit a stand-in for it"), std::string::npos) << none.err;
 }
 
+TEST_F(ImageCommandsTest, ExtractAnsiWritesTheDocumentInItsColours) {
+  Write("c.txt", "~1EWarm ~4Fred\n→ ~~\n");
+  ASSERT_EQ(Docshow("make c.txt -o C.EXE").exit_code, 0);
+  const Outcome ansi = Docshow("extract --ansi C.EXE");
+  EXPECT_EQ(ansi.exit_code, 0) << ansi.err;
+  EXPECT_EQ(ansi.out,
+            "\x1B[0;1;33;44mWarm \x1B[0;1;37;41mred\x1B[0m\n"
+            "\x1B[0;1;37;41m→ ~\x1B[0m\n");
+  const Outcome both = Docshow("extract --ansi --raw C.EXE");
+  EXPECT_NE(both.exit_code, 0);
+  EXPECT_NE(both.err.find("excludes"), std::string::npos) << both.err;
+}
+
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
   Write("t.txt", "a\tb\n");
   ASSERT_EQ(Docshow("make t.txt -o T.EXE --keep-tabs").exit_code, 0);
