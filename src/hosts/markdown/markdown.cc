@@ -253,6 +253,8 @@ class Converter {
     std::string_view code = Literal(node);
     if (!code.empty() && code.back() == '\n') {
       code.remove_suffix(1);
+    } else if (code.empty()) {
+      return;  // an empty block, which shows nothing
     }
     int fence_length = 0;
     int fence_offset = 0;
