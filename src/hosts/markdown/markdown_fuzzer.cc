@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Lines end at LF, CR LF or a lone CR, as CommonMark ends them.
   size_t source_lines = 1;
   for (size_t i = 0; i < source.size(); ++i) {
-    source_lines += source[i] == '\n' || (source[i] == '\r' && (i + 1 == source.size() ||
-                                                                source[i + 1] != '\n'));
+    source_lines += source[i] == '\n' ||
+                    (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n'));
   }
   size_t line = 0;
   for (size_t start = 0; start < text.size(); ++line) {
