@@ -29,8 +29,9 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
 std::optional<LoadedDocument> LoadDocumentFrom(const prepare::TextOptions& options,
                                                std::vector<uint8_t> file, std::string& failure);
 
-// A document for `text` as make made it, with the positions of `source`.
-Document DocumentOfText(const std::vector<uint8_t>& source,
+// A document for the text `source` brings in as make made it, with the places of the file it
+// was brought in from.
+Document DocumentOfText(const import::ImportedSource& source,
                         const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
                         std::vector<Finding>* errors = nullptr);
 

@@ -639,6 +639,20 @@ class BrowserTest(unittest.TestCase):
                 self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, before + keys, self.folder))
 
+    def test_a_tap_in_a_prompt_gives_the_field_the_focus(self):
+        self.chromium_only("Touch gestures")
+        self.open(self.page, (390, 844), 3, mobile=True)
+        self.type("F")
+        self.browser.evaluate("document.getElementById('screen').focus()")
+        left, top, width, height = self.rect("#screen")
+        for event in ("touchStart", "touchEnd"):
+            self.browser.cdp("Input.dispatchTouchEvent",
+                             {"type": event, "touchPoints": [{"x": left + width / 2,
+                                                              "y": top + height / 2}]
+                              if event == "touchStart" else []})
+        time.sleep(0.2)  # no mouse events after it take the focus away
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "entry")
+
     def swipe(self, x, y, cell_width, cell_height, gesture):
         """Touch events with the times they would have: the events' own timestamps, so that a
         busy machine does not turn a fling into a slow swipe."""
