@@ -152,9 +152,8 @@ std::vector<Finding> ApplyWarningOptions(std::vector<Finding> findings,
 std::vector<std::string> SourceLinesOf(const std::vector<uint8_t>& file, bool pc_characters) {
   const bool utf8 = !pc_characters && IsUtf8(file);
   std::vector<std::string> lines(1);
-  size_t i = utf8 && file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF
-                 ? 3
-                 : 0;
+  size_t i =
+      utf8 && file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF ? 3 : 0;
   for (; i < file.size(); ++i) {
     const uint8_t byte = file[i];
     if (byte == '\n' || byte == '\r') {
@@ -216,9 +215,9 @@ void DiagnosticPrinter::Print(const Finding& finding) {
                          : error            ? " [-Werror=" + finding.id + "]"
                                             : " [-W" + finding.id + "]";
   if (colour_) {
-    std::fprintf(out_, "%s%s %s%s:%s%s %s%s%s\n", kBold, place.c_str(),
-                 kSeverityColours[severity], kSeverityNames[severity], kPlain, kBold,
-                 finding.message.c_str(), id.c_str(), kPlain);
+    std::fprintf(out_, "%s%s %s%s:%s%s %s%s%s\n", kBold, place.c_str(), kSeverityColours[severity],
+                 kSeverityNames[severity], kPlain, kBold, finding.message.c_str(), id.c_str(),
+                 kPlain);
   } else {
     std::fprintf(out_, "%s %s: %s%s\n", place.c_str(), kSeverityNames[severity],
                  finding.message.c_str(), id.c_str());
@@ -235,8 +234,8 @@ void DiagnosticPrinter::Print(const Finding& finding) {
 void DiagnosticPrinter::Finish() {
   if (!options_.json && options_.max_errors != 0 && errors_ > options_.max_errors) {
     const size_t more = errors_ - options_.max_errors;
-    std::fprintf(out_, "%s: and %zu more %s (--max-errors 0 shows them all)\n", file_.c_str(),
-                 more, more == 1 ? "error" : "errors");
+    std::fprintf(out_, "%s: and %zu more %s (--max-errors 0 shows them all)\n", file_.c_str(), more,
+                 more == 1 ? "error" : "errors");
   }
 }
 

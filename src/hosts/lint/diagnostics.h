@@ -16,10 +16,11 @@ class App;
 namespace docshow::lint {
 
 struct DiagnosticOptions {
-  std::vector<std::string> warnings;  // the -W values in the order given: no-NAME, error=NAME, error
-  bool caret = true;                  // the source line and a caret under each finding
-  bool json = false;                  // one JSON object a line instead
-  size_t max_errors = 20;             // errors shown before "and N more"; 0 shows all
+  std::vector<std::string>
+      warnings;            // the -W values in the order given: no-NAME, error=NAME, error
+  bool caret = true;       // the source line and a caret under each finding
+  bool json = false;       // one JSON object a line instead
+  size_t max_errors = 20;  // errors shown before "and N more"; 0 shows all
 };
 
 // Registers -W, --no-caret, --format and --max-errors on `command`. A -W value that names no

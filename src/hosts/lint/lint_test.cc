@@ -187,10 +187,10 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
            "docshow: not writing OUT.EXE: 3 errors\n"},
       // The size limit names the last source line that fits and how much is over.
       {"make big.txt -o OUT.EXE --no-caret", 1,
-       "big.txt:942:1: error: the text is too long for a document image: it needs 63,002 bytes, "
-       "3,714 more than the 59,288 an image holds (each line takes 4 bytes beside its "
-       "characters); the last line that fits is line 941, so this one is the first that does "
-       "not\ndocshow: not writing OUT.EXE: 1 error\n"},
+       "big.txt:942:1: error: the text is too long for a document image: with 4 bytes a line "
+       "beside its characters it takes 63,002 bytes, 3,714 more than the 59,288 an image holds; "
+       "it holds big.txt up to line 941: split the file\n"
+       "docshow: not writing OUT.EXE: 1 error\n"},
       // -Werror=NAME makes a warning an error, and says so.
       {"make run.txt -o OUT.EXE -Werror=command --no-caret", 1,
        "run.txt:1:1: error: '~/X' runs the command 'ls' on the reader's machine when its line "
