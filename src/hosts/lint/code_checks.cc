@@ -118,7 +118,7 @@ class CodeChecker {
         locked_from_.reset();
         break;
       case 'Q':
-        if (code.line < screen::kTextRows) {
+        if (code.line < screen::kTextRows && document_.Reads(code)) {
           Warn(code, warning::kQuitFirstPage,
                "'~/Q' is on the first page: the document ends as soon as it is shown");
         }

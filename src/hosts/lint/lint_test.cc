@@ -104,6 +104,44 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
   }
 }
 
+// Where drawing starts decides what the viewer reads: past the 80th character, from a label's
+// page, after Right.
+TEST_F(LintCommandTest, CodesWhoseEffectDependsOnWhereDrawingStarts) {
+  const std::string x80(80, 'x');
+  const std::string blank30(30, '\n');
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {x80 + "~/Q\nnext\n",
+       "doc.txt:1:81: warning: '~/Q' stands after the line's 80th character, where the viewer "
+       "stops reading: it does nothing until the reader moves sideways [-Wcode-past-80]\n"},
+      // A heading bar's closing colour code past column 80 leaves the page in the bar's colour.
+      {"~1F\n~3E" + x80 + "~1F\nbody\n",
+       "doc.txt:2:84: warning: '~1F' stands after the line's 80th character, where the viewer "
+       "stops reading: the lines below show in '~3E' instead, until the next colour code (set "
+       "the colour again at the start of the next line) [-Wcode-past-80]\n"},
+      {"~3E" + x80 + "~1F\n~1Fbody\n", ""},  // the next line sets its own
+      {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1 Part one\nrelies on red\n",
+       "doc.txt:34:1: warning: the lines from here on rely on the colour '~4E' set on line 32, "
+       "but F1 brings this line to the top without drawing that line: from the first screen "
+       "they show in '~1F' (write '~4E' after the label) [-Wcolour-before-jump]\n"},
+      {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1~4E Part one\n", ""},
+      {"shown ~/Othis hidden text runs well past twenty columns~/N ok\n",
+       "doc.txt:1:7: warning: once the reader presses Right, drawing starts at column 21, past "
+       "this '~/O': the hidden text from there on shows [-Whidden-past-right]\n"},
+      {"[~/Oshort~/N] and a line that goes on and on\n", ""},
+      {"Top F1 F2\n" + blank30 + "~#1 one\n\n~#2 two\n~/S scrolls\n" + blank30 + "end\n",
+       "doc.txt:35:1: warning: '~/S' stands below '~#2' (F2), but F1's page shows this line too: "
+       "it runs there, without F2 being pressed [-Wshared-screen]\n"},
+  };
+  for (const auto& c : cases) {
+    Write("doc.txt", c.text);
+    const Outcome run = Docshow("lint doc.txt --no-caret");
+    EXPECT_EQ(run.out, c.expected) << c.text;
+  }
+}
+
 TEST_F(LintCommandTest, ImagesTheSampleAndUnreadableFiles) {
   Write("clean.txt", "~1EA ~~ tilde, F1 and ~/1.\n~#1label\n");
   EXPECT_EQ(Docshow("lint clean.txt").exit_code, 0);
