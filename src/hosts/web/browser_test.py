@@ -619,6 +619,22 @@ class BrowserTest(unittest.TestCase):
                     self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, keys, self.folder))
 
+    def test_a_prompt_key_the_viewer_drops_leaves_no_field(self):
+        # ~/P locks the keyboard down to F1-F10 and Esc: Find is dropped.
+        text = os.path.join(self.folder, "locked.txt")
+        with open(text, "w") as f:
+            f.write("~/PLocked\nSecond line\n")
+        image = os.path.join(self.folder, "LOCKED.EXE")
+        page = os.path.join(self.folder, "locked.html")
+        for command in (["make", text, "-o", image], ["html", image, "-o", page]):
+            subprocess.run([DOCSHOW] + command, check=True)
+        self.open(page)
+        self.browser.click("#keys-toggle")
+        self.browser.click("#keybar button[data-key='f']")
+        self.wait("idle")
+        self.assertTrue(self.browser.evaluate("document.getElementById('prompt').hidden"))
+        self.assertEqual(self.snapshot(), play(image, ["F"], self.folder))
+
     def test_the_wheel_moves_a_line_per_rows_height(self):
         self.open(self.page)
         left, top, width, height = self.rect("#screen")
