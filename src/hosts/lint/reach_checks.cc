@@ -17,7 +17,7 @@ namespace {
 using codes::CodeKind;
 using codes::DocumentCode;
 
-constexpr size_t kRightStep = 20;    // the columns Right moves the view
+constexpr size_t kRightStep = 20;       // the columns Right moves the view
 constexpr uint8_t kFirstColour = 0x1F;  // the viewer's colour before any colour code
 
 uint8_t ColourOf(const Document& document, const DocumentCode& code) {
@@ -113,8 +113,8 @@ class ReachChecker {
         }
       }
       if (!last_colour || document_.Reads(*last_colour) || StartsWithColour(k + 1) ||
-          (last_colour_read && ColourOf(document_, *last_colour_read) ==
-                                   ColourOf(document_, *last_colour))) {
+          (last_colour_read &&
+           ColourOf(document_, *last_colour_read) == ColourOf(document_, *last_colour))) {
         continue;
       }
       const std::string shown = last_colour_read
@@ -124,7 +124,8 @@ class ReachChecker {
            "'" + Text(*last_colour) +
                "' stands after the line's 80th character, where the viewer stops reading: the "
                "lines below show in " +
-               shown + " instead, until the next colour code (set the colour again at the start "
+               shown +
+               " instead, until the next colour code (set the colour again at the start "
                "of the next line)");
     }
   }
@@ -168,9 +169,10 @@ class ReachChecker {
     }
     const auto colours = ColoursAtLineStarts();
     const size_t first_screen_end = std::min<size_t>(document_.lines.size(), image::kTextRows);
-    const uint8_t after_first_screen =
-        first_screen_end < colours.size() ? colours[first_screen_end].first
-                                          : colours.empty() ? kFirstColour : colours.back().first;
+    const uint8_t after_first_screen = first_screen_end < colours.size()
+                                           ? colours[first_screen_end].first
+                                       : colours.empty() ? kFirstColour
+                                                         : colours.back().first;
     for (const Label& label : labels_) {
       if (label.line < first_screen_end) {
         continue;  // its page is drawn from the first screen's own colours
