@@ -58,10 +58,12 @@ void AddLintCommand(CLI::App& app) {
       "counted from 1 in the text as you edit it (a tab and a UTF-8 character count one column), "
       "then the source line with a caret under the column (not with --no-caret) and, where there "
       "is one clear way to mend it, a note that says how. Errors stop docshow make (every one is "
-      "listed, up to --max-errors); warnings are codes that will not do what they seem to; notes "
-      "are worth knowing but often meant. Restarts without end are found by running the viewer "
-      "headless from the first screen, each page and each label (commands are never run). The "
-      "names, for -Wno-NAME and -Werror=NAME: " +
+      "listed, up to --max-errors); warnings are codes that will not do what they seem to, and a "
+      "text that is not UTF-8 whose words read as the PC's characters the way a Latin-1 text "
+      "does (\"CafΘ\"), with the --encoding that reads it; notes are worth knowing but often "
+      "meant (each character --translit stood in for, '○' kept as the tab byte). Restarts "
+      "without end are found by running the viewer headless from the first screen, each page and "
+      "each label (commands are never run). The names, for -Wno-NAME and -Werror=NAME: " +
       names +
       ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
       "when the file cannot be read or is a broken image, or the command line is wrong.");
