@@ -24,6 +24,20 @@ const CLI::App* GivenCommand(const CLI::App* app) {
   return given.empty() ? nullptr : given.front();
 }
 
+// Every name that the options of `command` go by on the command line.
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      names.push_back("--" + name);
+    }
+    for (const std::string& name : option->get_snames()) {
+      names.push_back("-" + name);
+    }
+  }
+  return names;
+}
+
 // The option of `command` that CLI11 names at the start of `message` ("--title: ..."), if any.
 const CLI::Option* OptionNamedIn(const CLI::App& command, std::string_view message) {
   for (const CLI::Option* option : command.get_options()) {
@@ -44,7 +58,8 @@ std::string WhatIsWrong(const CLI::App& app, const CLI::App* command, const CLI:
     // An option the command does not know is named as such, even when CLI11 would first miss a
     // required argument.
     if (extra.size() > 1 && extra.front() == '-') {
-      return "unknown option '" + extra + "'";
+      return "unknown option '" + extra + "'" +
+             docshow::hosts::DidYouMean(extra, OptionNames(given));
     }
     extras.push_back("'" + extra + "'");
   }
@@ -150,8 +165,12 @@ int main(int argc, char** argv) {
   if (!args.empty() && args.front()[0] != '-' &&
       app.get_subcommands([&](CLI::App* command) { return command->get_name() == args.front(); })
           .empty()) {
-    std::fprintf(stderr, "docshow: unknown command '%s' (see docshow --help)\n",
-                 args.front().c_str());
+    std::vector<std::string> commands;
+    for (const CLI::App* command : app.get_subcommands({})) {
+      commands.push_back(command->get_name());
+    }
+    std::fprintf(stderr, "docshow: unknown command '%s'%s (see docshow --help)\n",
+                 args.front().c_str(), docshow::hosts::DidYouMean(args.front(), commands).c_str());
     return kUsageError;
   }
   try {

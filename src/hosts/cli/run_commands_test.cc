@@ -7,6 +7,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/cli/command_test_support.h"
@@ -143,6 +145,13 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play T.EXE --keys", 2, "--keys needs a value (SCRIPT)"},
       {"play T.EXE --bogus", 2, "unknown option '--bogus' (see docshow play --help)"},
       {"bogus T.EXE", 2, "unknown command 'bogus'"},
+      {"plya T.EXE", 2, "unknown command 'plya' (did you mean 'play'?) (see docshow --help)"},
+      {"view T.EXE --wach", 2, "unknown option '--wach' (did you mean '--watch'?)"},
+      // make's options mean nothing for an image that was made already.
+      {"play T.EXE --title X", 2, "--title is for a text, and T.EXE is a document image"},
+      {"view T.EXE --keep-tabs", 2, "--keep-tabs is for a text, and T.EXE is a document image"},
+      {"shot T.EXE -o p.png --tab-width 4", 2, "--tab-width is for a text"},
+      {"html T.EXE -o p.html --from text", 2, "--from is for a text"},
       {"", 2, "no command given (see docshow --help)"},
       {"play T.EXE --keys Down --keys-file keys.txt", 2,
        "--keys and --keys-file cannot be given together"},
@@ -170,6 +179,32 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
+  }
+}
+
+TEST_F(RunCommandsTest, EveryCommandThatShowsADocumentTakesATextAsMakeWouldMakeIt) {
+  const struct {
+    const char* command;  // IMAGE stands for the file
+    const char* output;   // the file it writes; empty: standard output
+  } cases[] = {
+      {"play IMAGE --keys 'dump Down'", ""},
+      {"shot IMAGE --keys Down -o OUT", "OUT"},
+      {"html IMAGE -o OUT", "OUT"},
+  };
+  for (const auto& c : cases) {
+    const auto run = [&](const std::string& file) {
+      std::string args = c.command;
+      args.replace(args.find("IMAGE"), 5, file);
+      const Outcome outcome = Docshow(args);
+      return std::make_pair(outcome.exit_code, *c.output ? Read(c.output) : outcome.out);
+    };
+    const auto of_image = run("T.EXE");
+    if (of_image.first != 0 && std::string_view(c.command).starts_with("html")) {
+      continue;  // a docshow built without the web viewer
+    }
+    EXPECT_EQ(of_image.first, 0) << c.command;
+    EXPECT_EQ(run("t.txt --title Greeting"), of_image) << c.command;
+    EXPECT_NE(run("t.txt --title Other"), of_image) << c.command;
   }
 }
 

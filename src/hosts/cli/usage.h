@@ -1,12 +1,16 @@
 // A wrong command line in docshow's own words: the checks of option values and the error that a
 // command raises for a wrong combination, both reported by the docshow command with exit status 2.
+// A library that includes this links docshow_words.
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "hosts/words/nearest_word.h"
 
 namespace docshow::hosts {
 
@@ -36,7 +40,15 @@ inline CLI::Validator NumberFrom(int min, int max) {
       "");
 }
 
-// One of `names`: "--from: 'mardown' is none of text, ansi, markdown".
+// " (did you mean 'X'?)" with the word of `known` nearest to `word`; empty when none is near.
+inline std::string DidYouMean(std::string_view word, const std::vector<std::string>& known) {
+  const std::vector<std::string_view> words(known.begin(), known.end());
+  const std::string_view nearest = NearestWord(word, words);
+  return nearest.empty() ? "" : " (did you mean '" + std::string(nearest) + "'?)";
+}
+
+// One of `names`: "--from: 'mardown' is none of text, ansi, markdown (did you mean
+// 'markdown'?)".
 inline CLI::Validator OneOf(std::vector<std::string> names) {
   return CLI::Validator(
       [names = std::move(names)](std::string& value) -> std::string {
@@ -47,7 +59,7 @@ inline CLI::Validator OneOf(std::vector<std::string> names) {
           }
           list += (list.empty() ? "" : ", ") + name;
         }
-        return "'" + value + "' is none of " + list;
+        return "'" + value + "' is none of " + list + DidYouMean(value, names);
       },
       "");
 }

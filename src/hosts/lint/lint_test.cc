@@ -247,7 +247,8 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
        "\"command\", \"message\": \"'~/X' runs the command 'ls' on the reader's machine when its "
        "line is shown\"}\n"},
       {"lint run.txt -Wno-comand", 2,
-       "docshow lint: -W: '-Wno-comand' names no warning (did you mean '-Wno-command'?) (see docshow "
+       "docshow lint: -W: '-Wno-comand' names no warning (did you mean '-Wno-command'?) (see "
+       "docshow "
        "lint --help)\n"},
   };
   for (const auto& c : cases) {

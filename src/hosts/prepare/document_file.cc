@@ -19,14 +19,15 @@ void AddDocumentFile(CLI::App& command, TextOptions& options) {
 
 Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
                                                  const CLI::App& command) {
-  Result<std::vector<uint8_t>> file = hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
+  Result<std::vector<uint8_t>> file =
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!file) {
     return file.error();
   }
   if (image::HasProgramSignature(*file)) {
     if (const std::optional<std::string> given = GivenTextOption(command)) {
       throw hosts::UsageError(*given + " is for a text, and " + options.text_path +
-                                 " is a document image (made already)");
+                              " is a document image (made already)");
     }
     // Refused before anything runs, with the checker's own words.
     if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {

@@ -206,8 +206,9 @@ TEST_F(ImageCommandsTest, ExtractAnsiWritesTheDocumentInItsColours) {
             "\x1B[0;1;33;44mWarm \x1B[0;1;37;41mred\x1B[0m\n"
             "\x1B[0;1;37;41m→ ~\x1B[0m\n");
   const Outcome both = Docshow("extract --ansi --raw C.EXE");
-  EXPECT_NE(both.exit_code, 0);
-  EXPECT_NE(both.err.find("excludes"), std::string::npos) << both.err;
+  EXPECT_EQ(both.exit_code, 2);
+  EXPECT_NE(both.err.find("--raw and --ansi cannot be given together"), std::string::npos)
+      << both.err;
 }
 
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
