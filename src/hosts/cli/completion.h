@@ -14,13 +14,9 @@ namespace docshow::hosts {
 std::vector<std::string> CompletionShells();
 
 // The completion script of `shell` (one of CompletionShells()) for the commands of `app`, which
-// must all be registered; nullopt for a shell it does not know. A word's values are completed
-// as file names when the value names a file (FILE, IMAGE, TEXT, PAGE..., TARGET), from its list
-// when the option checks for one of a list (`ValueListName`), and not at all otherwise.
-std::optional<std::string> CompletionScript(const CLI::App& app, std::string_view shell);
-
-// The name of a check of one of `values`, which CompletionScript completes from: to give to a
-// CLI::Validator that checks for one of them.
-std::string ValueListName(const std::vector<std::string>& values);
+// must all be registered; nullopt for a shell it does not know. A value is completed as a file
+// name when it names a file (its type is FILE, IMAGE, TEXT, PAGE... or TARGET), from its list
+// when the option checks for one of a list (OneOf), and not at all otherwise.
+std::optional<std::string> CompletionScript(CLI::App& app, std::string_view shell);
 
 }  // namespace docshow::hosts

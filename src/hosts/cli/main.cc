@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "hosts/cli/commands.h"
+#include "hosts/cli/completion.h"
 #include "hosts/cli/help_format.h"
+#include "hosts/cli/help_sheets.h"
 #include "hosts/cli/usage.h"
 #include "hosts/lint/make_warnings.h"
 
@@ -137,6 +139,56 @@ void AddCommands(CLI::App& app, const std::vector<std::string>& args) {
   }
 }
 
+// docshow help TOPIC for the topics that are no command: one screen each.
+struct HelpSheet {
+  std::string_view topic;
+  std::array<const docshow::hosts::SheetTable*, 2> tables;
+};
+constexpr std::array<HelpSheet, 2> kHelpSheets = {{
+    {"codes", {&docshow::hosts::kTildeCodeTable, nullptr}},
+    {"keys", {&docshow::hosts::kViewerKeyTable, &docshow::hosts::kPromptKeyTable}},
+}};
+
+// The tables of `sheet` as text `width` columns wide: each meaning in a second column.
+std::string SheetText(const HelpSheet& sheet, size_t width) {
+  constexpr size_t kMeaningColumn = 18;
+  std::string text;
+  for (const docshow::hosts::SheetTable* table : sheet.tables) {
+    if (table == nullptr) {
+      continue;
+    }
+    text += (text.empty() ? "" : "\n") + std::string(table->heading) + "\n";
+    for (const docshow::hosts::SheetRow& row : table->rows) {
+      std::string line = "  " + std::string(row.words);
+      line += std::string(line.size() + 2 > kMeaningColumn ? 2 : kMeaningColumn - line.size(), ' ');
+      // The meaning wrapped beneath itself; the first line already holds the words.
+      const std::string meaning = docshow::hosts::WrapText(
+          std::string(line.size(), 'x') + " " + std::string(row.meaning), width, kMeaningColumn);
+      text += line + meaning.substr(line.size() + 1) + "\n";
+    }
+    text += "\n" + docshow::hosts::WrapText(table->after, width) + "\n";
+  }
+  return text;
+}
+
+// docshow completion SHELL, made from the option tables of every command.
+void AddCompletionCommand(CLI::App& app) {
+  auto shell = std::make_shared<std::string>();
+  CLI::App* completion = app.add_subcommand(
+      "completion", "Print the command-line completion of docshow for bash, zsh or fish");
+  completion->add_option("SHELL", *shell, "bash, zsh or fish")
+      ->required()
+      ->check(docshow::hosts::OneOf(docshow::hosts::CompletionShells()));
+  completion->footer(
+      "cmake --install puts the three where the shells look for them (bash-completion, zsh's "
+      "vendor-completions, fish's vendor_completions.d). To try one without installing: source "
+      "<(docshow "
+      "completion bash), and the same for zsh (after compinit) and fish.");
+  completion->callback([&app, shell] {
+    std::fputs(docshow::hosts::CompletionScript(app, *shell).value_or("").c_str(), stdout);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +203,15 @@ int main(int argc, char** argv) {
       "standard error), 2 for a wrong command line; lint has its own (docshow help lint). "
       "man docshow describes every command, key, tilde code and safety rule.");
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The sheets: what an author and a reader look up most, in one screen each.
+  if (args.size() == 2 && args.front() == "help") {
+    for (const HelpSheet& sheet : kHelpSheets) {
+      if (args.back() == sheet.topic) {
+        std::fputs(SheetText(sheet, docshow::hosts::HelpWidth()).c_str(), stdout);
+        return 0;
+      }
+    }
+  }
   if (!args.empty() && args.front() == "help") {
     args.erase(args.begin());
     args.resize(std::min<size_t>(args.size(), 1));
@@ -158,9 +219,12 @@ int main(int argc, char** argv) {
   }
   AddCommands(app, args);
   // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
-  app.add_subcommand("help", "Show this help, or a command's: docshow help COMMAND")
+  app.add_subcommand("help",
+                     "Show this help, or a command's: docshow help COMMAND; docshow help codes "
+                     "and docshow help keys show the tilde codes and the reader's keys")
       ->allow_extras()
       ->footer("docshow help COMMAND is docshow COMMAND --help.");
+  AddCompletionCommand(app);
   // CLI11 would only say that a command is required; name the word it did not know.
   if (!args.empty() && args.front()[0] != '-' &&
       app.get_subcommands([&](CLI::App* command) { return command->get_name() == args.front(); })

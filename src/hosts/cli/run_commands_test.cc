@@ -2,6 +2,7 @@
 // and their errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,6 +206,70 @@ TEST_F(RunCommandsTest, EveryCommandThatShowsADocumentTakesATextAsMakeWouldMakeI
     EXPECT_EQ(of_image.first, 0) << c.command;
     EXPECT_EQ(run("t.txt --title Greeting"), of_image) << c.command;
     EXPECT_NE(run("t.txt --title Other"), of_image) << c.command;
+  }
+}
+
+TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables) {
+  const Outcome script = Docshow("completion bash");
+  ASSERT_EQ(script.exit_code, 0) << script.err;
+  Write("completion.bash", script.out);
+  Write("sample.txt", "");
+  const struct {
+    const char* line;  // the words typed so far; the last one is completed
+    const char* offered;
+  } cases[] = {
+      {"docshow ma", "make"},
+      {"docshow he", "help"},
+      {"docshow help co", "completion codes"},
+      {"docshow make --ti", "--title"},
+      {"docshow view --wa", "--watch"},
+      {"docshow make t.txt --from m", "markdown"},
+      {"docshow make t.txt --theme l", "light"},
+      {"docshow completion f", "fish"},
+      {"docshow view sam", "sample.txt"},
+      {"docshow make t.txt -o sam", "sample.txt"},
+      {"docshow make t.txt --title sam", ""},  // a title is no file
+  };
+  for (const auto& c : cases) {
+    const std::string command = "cd '" + dir_.string() +
+                                "' && bash -c 'source ./completion.bash; COMP_WORDS=(" + c.line +
+                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _docshow; echo "
+                                "\"${COMPREPLY[*]}\"' > completed.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.line;
+    EXPECT_EQ(Read("completed.txt"), std::string(c.offered) + "\n") << c.line;
+  }
+  for (const char* shell : {"zsh", "fish"}) {
+    const Outcome other = Docshow(std::string("completion ") + shell);
+    EXPECT_EQ(other.exit_code, 0) << shell;
+    EXPECT_NE(other.out.find("tab-width"), std::string::npos) << shell;
+    EXPECT_NE(other.out.find("markdown"), std::string::npos) << shell;
+  }
+  EXPECT_EQ(Docshow("completion tcsh").exit_code, 2);
+}
+
+TEST_F(RunCommandsTest, HelpShowsTheCodesAndKeysOfTheManualPageOnOneScreen) {
+  const struct {
+    const char* topic;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"codes",
+       {"  ~1E             colour: background 1, foreground E", "  ~/F{help}       change the help",
+        "  ~/X{command}    run a DOS command", "A background of 8-F"}},
+      {"keys",
+       {"  PgUp, PgDn      one screen", "  F1-F10          the next label 1-9, 0",
+        "  Left, Right     move; Right past the end adds a space"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(std::string("help ") + c.topic);
+    EXPECT_EQ(run.exit_code, 0) << c.topic;
+    for (const std::string& row : c.rows) {
+      EXPECT_NE(run.out.find(row), std::string::npos) << c.topic << ": " << row << "\n" << run.out;
+    }
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_LE(lines.size(), 27u) << c.topic;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 80u) << c.topic << ": " << line;
+    }
   }
 }
 

@@ -47,9 +47,18 @@ inline std::string DidYouMean(std::string_view word, const std::vector<std::stri
   return nearest.empty() ? "" : " (did you mean '" + std::string(nearest) + "'?)";
 }
 
+// How OneOf names its check, followed by the values with a space between: shell completion
+// offers them.
+inline constexpr std::string_view kOneOfCheck = "one of: ";
+
 // One of `names`: "--from: 'mardown' is none of text, ansi, markdown (did you mean
 // 'markdown'?)".
 inline CLI::Validator OneOf(std::vector<std::string> names) {
+  std::string check_name(kOneOfCheck);
+  for (const std::string& name : names) {
+    check_name += name + " ";
+  }
+  check_name.pop_back();
   return CLI::Validator(
       [names = std::move(names)](std::string& value) -> std::string {
         std::string list;
@@ -61,7 +70,7 @@ inline CLI::Validator OneOf(std::vector<std::string> names) {
         }
         return "'" + value + "' is none of " + list + DidYouMean(value, names);
       },
-      "");
+      "", check_name);
 }
 
 }  // namespace docshow::hosts
