@@ -6,17 +6,20 @@
 
 namespace docshow::lint {
 
-Document DocumentOfText(const std::vector<uint8_t>& source,
+Document DocumentOfText(const import::ImportedSource& source,
                         const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
                         std::vector<Finding>* errors) {
   Document document;
   prepare::ConversionRecord record;
-  document.text = prepare::ConvertSourceText(source, options, record);
+  document.text = prepare::ConvertImportedText(source, options, record);
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
+  for (prepare::SourceRemark& note : record.notes) {
+    document.conversion.push_back({Severity::kNote, note.position, std::move(note.message)});
+  }
   if (errors != nullptr) {
-    for (prepare::UnmappableCharacter& character : record.unmappable) {
+    for (prepare::SourceRemark& character : record.unmappable) {
       errors->push_back({Severity::kError, character.position, std::move(character.message)});
     }
   }
@@ -47,7 +50,12 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
     loaded.document.Scan();
     return loaded;
   }
-  loaded.document = DocumentOfText(*file, options.source_options(), {}, &loaded.errors);
+  Result<import::ImportedSource> source = prepare::ImportText(options, *file);
+  if (!source) {
+    failure = source.error().message;
+    return std::nullopt;
+  }
+  loaded.document = DocumentOfText(*source, options.source_options(), {}, &loaded.errors);
   if (!loaded.errors.empty()) {
     return loaded;  // make stops at the first of them; the headless run needs an image
   }
