@@ -58,8 +58,8 @@ class Terminal {
       dup2(slave_, STDIN_FILENO);
       dup2(slave_, STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
-      close(master_);
-      close(slave_);
+      // Nothing of the test's own: docshow starts with the descriptors a shell gives it.
+      close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) {
         _exit(127);
       }
