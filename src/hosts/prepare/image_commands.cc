@@ -166,7 +166,7 @@ void AddMake(CLI::App& app, MakeWarnings warnings) {
       "make", "Turn a text file into a document image: a DOS program that shows the text");
   make->add_option("TEXT", options->text.text_path,
                    "The text: UTF-8 or the PC character set (code page 437), LF, CR LF or CR "
-                   "line ends; or ANSI art (see --from)")
+                   "line ends; or ANSI art or Markdown (see --from)")
       ->required()
       ->type_name("FILE");
   make->add_option("-o,--output", options->image_path, "The document image to write (a .EXE)")
@@ -191,7 +191,12 @@ void AddMake(CLI::App& app, MakeWarnings warnings) {
           "DOS's "
           "ANSI driver shows it on an 80-column screen, each row one line whose colour codes give "
           "every cell its colours; the title of its SAUCE record is the default title, and art "
-          "that its SAUCE record says is not 80 columns wide is refused. The warnings of docshow "
+          "that its SAUCE record says is not 80 columns wide is refused. Markdown (.md, .markdown "
+          "or --from markdown) is laid out at --width in the colours of --theme, opening with a "
+          "contents menu whose F1-F10 go to its sections (its top-level headings, or the second "
+          "level under a single title); its first heading is the default title, HTML is left out, "
+          "and a Markdown file too long for the image is refused naming its last line that fits. "
+          "The warnings of docshow "
           "lint (not its "
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
           "written on an error. ") +
