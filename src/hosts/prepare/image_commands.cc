@@ -9,9 +9,11 @@
 #include "hosts/cli/commands.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
+#include "hosts/prepare/ansi_text.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
+#include "hosts/prepare/make_report.h"
 #include "image/check.h"
 #include "image/cp437.h"
 #include "image/extract.h"
@@ -38,25 +40,37 @@ struct MakeOptions {
   bool strict = false;
 };
 
-int RunMake(const MakeOptions& options, const MakeWarnings& warnings) {
+int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(options.text.text_path, kMaxTextFileBytes);
+  if (!file) {
+    return Fail(file.error().message);
+  }
+  const auto not_writing = [&](size_t count, const char* what) {
+    return Fail("not writing " + options.image_path + ": " + std::to_string(count) + " " + what +
+                (count == 1 ? "" : "s"));
+  };
   prepare::MadeDocument made;
   if (const std::optional<prepare::MakeFailure> failure =
-          prepare::MakeDocumentImage(options.text, made)) {
+          prepare::MakeDocumentImage(options.text, *file, made)) {
+    // Every error of the text, as lint names them, rather than the first one alone.
+    if (const size_t errors = report ? report->ReportErrors(options.text, *file).errors : 0) {
+      return not_writing(errors, "error");
+    }
     return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
                                   : failure->message);
   }
   if (SameFile(options.text.text_path, options.image_path)) {
     return Fail("cannot make " + options.image_path + ": it is the text file itself");
   }
-  if (warnings) {
+  if (report) {
     // The image is still made: a warning is about what the document does, not whether it can.
-    const std::vector<std::string> lines = warnings(options.text, made);
-    for (const std::string& line : lines) {
-      std::fprintf(stderr, "%s\n", line.c_str());
+    const prepare::MakeReport::Counts found = report->ReportFindings(options.text, *file, made);
+    if (found.errors > 0) {
+      return not_writing(found.errors, "error");
     }
-    if (options.strict && !lines.empty()) {
-      return Fail("not writing " + options.image_path + ": " + std::to_string(lines.size()) +
-                  (lines.size() == 1 ? " warning" : " warnings") + " with --strict");
+    if (options.strict && found.warnings > 0) {
+      return Fail("not writing " + options.image_path + ": " + std::to_string(found.warnings) +
+                  (found.warnings == 1 ? " warning" : " warnings") + " with --strict");
     }
   }
   if (Status written = WriteOutputFile(options.image_path, made.image); !written) {
@@ -120,6 +134,7 @@ struct ExtractOptions {
   std::string image_path;
   std::string text_path;  // empty: standard output
   bool raw = false;
+  bool ansi = false;
 };
 
 int RunExtract(const ExtractOptions& options) {
@@ -132,7 +147,10 @@ int RunExtract(const ExtractOptions& options) {
     return Fail(options.image_path + ": " + text.error().message);
   }
   std::vector<uint8_t> out = *text;
-  if (!options.raw) {
+  if (options.ansi) {
+    const std::string ansi = prepare::ToAnsiText(*text);
+    out.assign(ansi.begin(), ansi.end());
+  } else if (!options.raw) {
     const std::string utf8 = prepare::ToUtf8Text(*text);
     out.assign(utf8.begin(), utf8.end());
   }
@@ -160,7 +178,7 @@ constexpr const char* kOutputRules =
     "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
     "whatever it is; a folder, block device or socket is refused.";
 
-void AddMake(CLI::App& app, MakeWarnings warnings) {
+void AddMake(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text");
@@ -201,7 +219,10 @@ void AddMake(CLI::App& app, MakeWarnings warnings) {
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
           "written on an error. ") +
       kOutputRules);
-  make->callback([options, warnings] { SetExitCode(RunMake(*options, warnings)); });
+  if (report) {
+    report->AddOptions(*make);
+  }
+  make->callback([options, report] { SetExitCode(RunMake(*options, report.get())); });
 }
 
 void AddCheck(CLI::App& app) {
@@ -231,9 +252,16 @@ void AddExtract(CLI::App& app) {
       ->add_option("-o,--output", options->text_path,
                    "The text file to write (default: standard output)")
       ->type_name("TEXT");
-  extract->add_flag("--raw", options->raw,
-                    "Write the text as the image holds it (PC characters, CR LF line ends) "
-                    "instead of UTF-8 with LF line ends");
+  CLI::Option* raw = extract->add_flag(
+      "--raw", options->raw,
+      "Write the text as the image holds it (PC characters, CR LF line ends) instead of UTF-8 "
+      "with LF line ends");
+  extract
+      ->add_flag("--ansi", options->ansi,
+                 "Write the document as it shows: its characters in UTF-8 and its colours as ANSI "
+                 "escape sequences, one line per document line, for cat, less -R and ANSI to "
+                 "HTML converters")
+      ->excludes(raw);
   extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
                   kOutputRules);
   extract->callback([options] { SetExitCode(RunExtract(*options)); });
@@ -241,8 +269,8 @@ void AddExtract(CLI::App& app) {
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app, MakeWarnings warnings) {
-  AddMake(app, std::move(warnings));
+void AddImageCommands(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
+  AddMake(app, std::move(report));
   AddCheck(app);
   AddExtract(app);
 }
