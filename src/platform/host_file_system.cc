@@ -140,9 +140,9 @@ struct Opened {
 };
 
 // Opens a regular file only: a folder, a pipe or a device below the base folder is refused
-// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so is a file that
-// `is_protected` says, for anything but reading. The file is cut to nothing only once it is known
-// to be one that may be written.
+// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so are a file that
+// `is_protected` says and a read-only one, for anything but reading. The file is cut to nothing
+// only once it is known to be one that may be written.
 template <typename ProtectedTest>
 Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem::path& relative,
                        int flags, const ProtectedTest& is_protected) {
@@ -166,6 +166,13 @@ Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem:
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return {-1, "it is not a regular file"};
+  }
+  // A file that no one may write is read-only, as DOS's read-only attribute makes it, also for
+  // root, whom the system would let write it.
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if (OpensForWriting(flags) && (info.st_mode & kAnyWrite) == 0) {
+    ::close(fd);
+    return {-1, "it is read-only"};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (truncate && ::ftruncate(fd, 0) != 0) {
