@@ -54,8 +54,8 @@ Values ValuesOf(CLI::Option& option) {
       return values;
     }
   }
-  const std::string type = option.get_type_name().empty() ? option.get_name()
-                                                           : option.get_type_name();
+  const std::string type =
+      option.get_type_name().empty() ? option.get_name() : option.get_type_name();
   for (const char* file_word : {"FILE", "IMAGE", "TEXT", "PAGE", "TARGET"}) {
     values.files = values.files || type.find(file_word) != std::string::npos;
   }
@@ -218,9 +218,8 @@ std::string ZshScript(const std::vector<Command>& commands) {
   for (const Command& command : commands) {
     out << "    " << command.name << ")\n      _arguments";
     for (const Word& word : command.words) {
-      const std::string names = word.names.size() == 1
-                                    ? word.names.front()
-                                    : "{" + Joined(word.names, ",") + "}";
+      const std::string names =
+          word.names.size() == 1 ? word.names.front() : "{" + Joined(word.names, ",") + "}";
       const std::string spec =
           "[" + ZshHelp(word.help) + "]" +
           (word.takes_value ? ":" + std::string("value") + ":" + ZshValues(word.values) : "");

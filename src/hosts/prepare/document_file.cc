@@ -4,6 +4,7 @@
 
 #include "hosts/cli/usage.h"
 #include "hosts/files/file_io.h"
+#include "hosts/run/run_arguments.h"
 #include "image/check.h"
 
 namespace docshow::prepare {
@@ -18,9 +19,9 @@ void AddDocumentFile(CLI::App& command, TextOptions& options) {
 }
 
 Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
-                                                 const CLI::App& command) {
+                                                 const CLI::App& command, hosts::FileKinds kinds) {
   Result<std::vector<uint8_t>> file =
-      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes, kinds);
   if (!file) {
     return file.error();
   }
@@ -29,11 +30,7 @@ Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
       throw hosts::UsageError(*given + " is for a text, and " + options.text_path +
                               " is a document image (made already)");
     }
-    // Refused before anything runs, with the checker's own words.
-    if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
-      return Error{options.text_path + ": " + info.error().message};
-    }
-    return file;
+    return hosts::CheckedDocumentImage(options.text_path, std::move(*file));
   }
   MadeDocument made;
   if (const std::optional<MakeFailure> failure =

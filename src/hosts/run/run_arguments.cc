@@ -1,11 +1,37 @@
 #include "hosts/run/run_arguments.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "hosts/files/file_io.h"
+#include "image/check.h"
+#include "image/format.h"
 #include "platform/host_file_system.h"
 
 namespace docshow::hosts {
+
+Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxImageFileBytes);
+  if (!file) {
+    return file.error();
+  }
+  return CheckedDocumentImage(path, std::move(*file));
+}
+
+Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
+                                                  std::vector<uint8_t> file) {
+  // Refused before anything runs, with the checker's own words.
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
+    return Error{path + ": " + info.error().message};
+  }
+  // docshow runs none of an image's own code, so another's code is no danger: the text shows as
+  // docshow's viewer shows it, and the reader is told once.
+  if (const std::optional<uint32_t> offset = image::ForeignViewerCodeOffset(file)) {
+    std::cerr << "docshow: " << path << ": the viewer code is not docshow's (it differs at offset "
+              << image::Hex(*offset) << "); showing its text with docshow's viewer\n";
+  }
+  return file;
+}
 
 platform::PrinterSettings MachineArguments::Printers() const {
   platform::PrinterSettings printers = platform::PrinterSettingsFromEnvironment();
@@ -16,6 +42,19 @@ platform::PrinterSettings MachineArguments::Printers() const {
     printers.lpt2 = *lpt2;
   }
   return printers;
+}
+
+std::string DescribeUnwritten(const platform::Unwritten& problem) {
+  if (problem.port_without_target) {
+    const bool first = problem.name == "LPT1";
+    return "what was written to " + problem.name +
+           " went nowhere: it has no printer here. Set DOCSHOW_" + problem.name + " or give --" +
+           (first ? "lpt1" : "lpt2") + " TARGET (a file, a device or |COMMAND).";
+  }
+  if (problem.name.starts_with("LPT")) {
+    return "what was written to " + problem.name + " went nowhere: " + problem.reason;
+  }
+  return "did not write " + problem.name + ": " + problem.reason;
 }
 
 void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {

@@ -1,5 +1,5 @@
-// What the commands that run a document image (play, shot, view) share on their command lines:
-// the options of the PC it runs on.
+// What the commands that run a document image (play, view) share on their command lines: the
+// image, read and checked before anything runs, and the options of the PC it runs on.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,21 @@
 
 #include "image/result.h"
 #include "platform/file_system.h"
+#include "platform/host_file_system.h"
 
 namespace CLI {
 class App;
 }
 
 namespace docshow::hosts {
+
+// The file at `path` if it is a document image; else an error naming the file and saying why it
+// cannot be read or what is wrong with it. An image whose own 8086 code is not this docshow's is
+// shown all the same, with one line on standard error that says so.
+Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path);
+// The same for the bytes of `path`, already read.
+Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
+                                                  std::vector<uint8_t> file);
 
 // What becomes of the commands (~/X) a document runs on the host.
 enum class CommandPolicy : uint8_t {
@@ -37,6 +46,10 @@ struct MachineArguments {
   // The printer ports as the environment sets them, each replaced by its option when given.
   platform::PrinterSettings Printers() const;
 };
+
+// What the user is told of a file or printer port that what a document wrote did not reach: one
+// sentence, with how to give a port a target where it has none.
+std::string DescribeUnwritten(const platform::Unwritten& problem);
 
 // Adds the options of MachineArguments to `command`; they are stored into `arguments`, which
 // must live until the command has run.

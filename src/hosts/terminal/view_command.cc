@@ -80,10 +80,12 @@ int RunView(const ViewArguments& args, const CLI::App& command) {
   Result<int> exit_code = Error{""};
   if (args.watch) {
     exit_code = WatchOnTerminal(
-        args.text.text_path, [&] { return prepare::DocumentImageOfFile(args.text, command); },
+        args.text.text_path,
+        [&] { return prepare::DocumentImageOfFile(args.text, command, FileKinds::kRegularOnly); },
         options, core::RunViewer);
   } else {
-    const Result<std::vector<uint8_t>> image = prepare::DocumentImageOfFile(args.text, command);
+    const Result<std::vector<uint8_t>> image =
+        prepare::DocumentImageOfFile(args.text, command, FileKinds::kAny);
     if (!image) {
       return Fail(image.error().message);
     }
