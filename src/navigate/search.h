@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "flow/flow.h"
 #include "image/segment.h"
@@ -43,6 +45,7 @@ class Search {
   // The three passes with the text scanner, SearchField and SearchLength as they stand: the line
   // found, or nullopt.
   std::optional<int16_t> ScanForText(int16_t first_line, int16_t start_byte);
+  std::optional<int16_t> ScanPassesForText(int16_t first_line, int16_t start_byte);
   // The byte LeftOffset + 1, where the label jump and the text search begin in the top line.
   int16_t ByteAfterLeftOffset() const { return static_cast<int16_t>(segment_.LeftOffset() + 1); }
   // A line found by a text search goes to the top of the screen at the left edge.
@@ -50,6 +53,11 @@ class Search {
 
   platform::Pc& pc_;
   image::ProgramSegment segment_;
+  // What each search found, by where it began and the characters it compared. The text and its
+  // LineTable are only ever read, so the same search always finds the same line; a chain of
+  // search commands that goes round (every restart a search of most of the text) then costs
+  // one reading of the text for each of its searches, however often the chain comes round.
+  std::unordered_map<std::string, std::optional<int16_t>> found_;
 };
 
 }  // namespace docshow::navigate
