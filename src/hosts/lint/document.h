@@ -41,10 +41,14 @@ void CheckCodes(const Document& document, std::vector<Finding>& findings);
 void CheckLabels(const Document& document, std::vector<Finding>& findings);
 void CheckLineWidths(const Document& document, std::vector<Finding>& findings);
 // Runs the viewer headless from the screens a reader reaches at once: needs the image. `cut`
-// says, at any interrupt call, whether the viewer has just had to cut a chain of restarts.
+// says, at any interrupt call, whether the viewer has just had to cut a chain of restarts. The
+// check watches at most `most_calls` interrupt calls of the viewer: a few seconds of work, some
+// hundred times what the pages and labels of an ordinary document take.
 using CutProbe = std::function<bool(const image::ProgramSegment&)>;
+inline constexpr uint64_t kMostRestartCheckCalls = 20'000'000;
 void CheckRestarts(const Document& document, std::vector<Finding>& findings,
-                   const CutProbe& cut = render::RestartChainCut);
+                   const CutProbe& cut = render::RestartChainCut,
+                   uint64_t most_calls = kMostRestartCheckCalls);
 
 // All of the checks, the findings in text order.
 std::vector<Finding> LintDocument(const Document& document);

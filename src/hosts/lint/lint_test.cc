@@ -156,10 +156,11 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
 }
 
 // The restart check runs the real viewer; whether it cut a chain is asked of `cut`.
-std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut) {
+std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut,
+                                  uint64_t most_calls = kMostRestartCheckCalls) {
   Document document = DocumentOfText({text.begin(), text.end()}, {}, testing::MakeImage(text));
   std::vector<Finding> findings;
-  CheckRestarts(document, findings, cut);
+  CheckRestarts(document, findings, cut, most_calls);
   std::vector<std::string> lines;
   for (const Finding& finding : findings) {
     lines.push_back(FormatFinding("doc.txt", finding));
@@ -201,6 +202,40 @@ TEST(RestartCheckTest, FindsTheCyclesTheViewerCuts) {
     EXPECT_EQ(Restarts(c.text, render::RestartChainCut), std::vector<std::string>{c.expected})
         << c.text;
   }
+}
+
+// Line j holds a label, its own word and a search for the word of line j - 1: from any line the
+// view steps up a line per restart, round the whole document, as does every label press.
+std::string SearchChain(int lines) {
+  std::string text;
+  const auto word = [](int j) { return "W" + std::to_string(1000 + j) + "X"; };
+  for (int j = 0; j < lines; ++j) {
+    text += "~#" + std::to_string(j % 10) + " " + word(j) + " ~/{" + word((j + lines - 1) % lines) +
+            "}\n";
+  }
+  return text;
+}
+
+TEST(RestartCheckTest, FollowsALongChainOnceFromWhereverItIsReached) {
+  // Every page and every label press reaches the same round of 400 lines: it is named once,
+  // from the first screen, and the check ends within its bound.
+  const std::vector<std::string> found = Restarts(SearchChain(400), render::RestartChainCut);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(
+      found[0].starts_with("doc.txt:1:12: warning: restarts without end: the view keeps "
+                           "coming back to where it was, and the viewer cuts the chain "
+                           "(from the first screen; the commands on lines 1, 2, 3, "))
+      << found[0];
+  EXPECT_TRUE(found[0].ends_with(", 399, 400)")) << found[0];
+}
+
+TEST(RestartCheckTest, AChainTooLongToFollowIsAWarningOfItsOwn) {
+  EXPECT_EQ(Restarts(SearchChain(400), render::RestartChainCut, 5000),
+            (std::vector<std::string>{
+                "doc.txt:1:12: warning: restarts too long to follow: the viewer had not read a key "
+                "again when the restart check had watched 5,000 of its calls (from the first "
+                "screen; the chain starts at the command on line 1); no screen after it was "
+                "checked"}));
 }
 
 }  // namespace
