@@ -51,7 +51,8 @@ void AddLintCommand(CLI::App& app) {
       "than the viewer takes, jumps and function keys with no such label, '~/O' without '~/N', "
       "'~/P' without '~/R', '~/Q' on the first page, every '~/X' with the command it runs, and "
       "restarts without end, found by running the viewer headless from the first screen, each "
-      "page and each label (commands are never run). Notes: lines wider than 80 columns, a label "
+      "page and each label (commands are never run; a chain still going after 20 million of the "
+      "viewer's calls is named where it starts). Notes: lines wider than 80 columns, a label "
       "that only a second key press reaches. Exit status: 0 with no error or warning (notes "
       "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
       "or the command line is wrong.");
