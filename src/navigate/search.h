@@ -45,6 +45,7 @@ class Search {
   // The three passes with the text scanner, SearchField and SearchLength as they stand: the line
   // found, or nullopt.
   std::optional<int16_t> ScanForText(int16_t first_line, int16_t start_byte);
+  // The same, read from the text each time.
   std::optional<int16_t> ScanPassesForText(int16_t first_line, int16_t start_byte);
   // The byte LeftOffset + 1, where the label jump and the text search begin in the top line.
   int16_t ByteAfterLeftOffset() const { return static_cast<int16_t>(segment_.LeftOffset() + 1); }
