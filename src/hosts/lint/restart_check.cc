@@ -22,6 +22,7 @@
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/lint/document.h"
+#include "hosts/lint/warning_ids.h"
 #include "hosts/player/player.h"
 #include "image/format.h"
 #include "platform/registers.h"
@@ -321,7 +322,8 @@ class RestartChecker {
       message += named.size() == 1 ? "; the command on line " : "; the commands on lines ";
       message += lines;
     }
-    findings_.push_back({Severity::kWarning, PlaceOf(involved, tops), message + ")"});
+    findings_.push_back({Severity::kWarning, PlaceOf(involved, tops), message + ")",
+                         std::string(warning::kEndlessRestart)});
   }
 
   // The chain under way when the bound was reached, named by the screen it started from.
@@ -340,7 +342,8 @@ class RestartChecker {
                  std::to_string(document_.At(involved.front()).line);
     }
     message += "); no screen after it was checked";
-    findings_.push_back({Severity::kWarning, PlaceOf(involved, start), message});
+    findings_.push_back({Severity::kWarning, PlaceOf(involved, start), message,
+                         std::string(warning::kRestartTooLong)});
   }
 
   const Document& document_;

@@ -277,10 +277,12 @@ FIELD_PROMPTS = [
      ["F2", "x"]),
 ]
 
-# (window width, height, device pixels per CSS pixel) and the screen's width in device pixels.
+# (window width, height, device pixels per CSS pixel, a phone?) and the screen's width in device
+# pixels: a whole multiple of 640 where the window holds 640 CSS pixels, else the window's width.
 SCALES = [
-    ((1920, 1080, 1), 1280), ((1536, 864, 1.25), 1280), ((1280, 900, 2), 2560),
-    ((1000, 700, 1), 640), ((500, 800, 1), 500),
+    ((1920, 1080, 1, False), 1280), ((1536, 864, 1.25, False), 1280),
+    ((1280, 900, 2, False), 2560), ((1000, 700, 1, False), 640), ((500, 800, 1, False), 500),
+    ((390, 844, 3, True), 1170),
 ]
 
 
@@ -491,9 +493,11 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(wrong[:5], [])
 
     def test_the_screen_is_an_integer_multiple_of_its_pixels_whenever_it_can_be(self):
-        for (width, height, scale), device_width in SCALES:
-            with self.subTest(window=(width, height, scale)):
-                self.open(self.page, (width, height), scale)
+        for (width, height, scale, phone), device_width in SCALES:
+            with self.subTest(window=(width, height, scale, phone)):
+                if phone and self.browser.cdp is None:
+                    continue  # a phone's viewport is the DevTools protocol's
+                self.open(self.page, (width, height), scale, mobile=phone)
                 left, top, shown_width, shown_height = self.rect("#screen")
                 self.assertAlmostEqual(shown_width * scale, device_width, delta=0.01)
                 self.assertAlmostEqual(shown_height * 640, shown_width * 400, delta=0.01)
@@ -615,6 +619,22 @@ class BrowserTest(unittest.TestCase):
                     self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, keys, self.folder))
 
+    def test_a_prompt_key_the_viewer_drops_leaves_no_field(self):
+        # ~/P locks the keyboard down to F1-F10 and Esc: Find is dropped.
+        text = os.path.join(self.folder, "locked.txt")
+        with open(text, "w") as f:
+            f.write("~/PLocked\nSecond line\n")
+        image = os.path.join(self.folder, "LOCKED.EXE")
+        page = os.path.join(self.folder, "locked.html")
+        for command in (["make", text, "-o", image], ["html", image, "-o", page]):
+            subprocess.run([DOCSHOW] + command, check=True)
+        self.open(page)
+        self.browser.click("#keys-toggle")
+        self.browser.click("#keybar button[data-key='f']")
+        self.wait("idle")
+        self.assertTrue(self.browser.evaluate("document.getElementById('prompt').hidden"))
+        self.assertEqual(self.snapshot(), play(image, ["F"], self.folder))
+
     def test_the_wheel_moves_a_line_per_rows_height(self):
         self.open(self.page)
         left, top, width, height = self.rect("#screen")
@@ -634,6 +654,20 @@ class BrowserTest(unittest.TestCase):
                 self.swipe(left + width / 2, top + height / 2, width / 80, height / 25, gesture)
                 self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, before + keys, self.folder))
+
+    def test_a_tap_in_a_prompt_gives_the_field_the_focus(self):
+        self.chromium_only("Touch gestures")
+        self.open(self.page, (390, 844), 3, mobile=True)
+        self.type("F")
+        self.browser.evaluate("document.getElementById('screen').focus()")
+        left, top, width, height = self.rect("#screen")
+        for event in ("touchStart", "touchEnd"):
+            self.browser.cdp("Input.dispatchTouchEvent",
+                             {"type": event, "touchPoints": [{"x": left + width / 2,
+                                                              "y": top + height / 2}]
+                              if event == "touchStart" else []})
+        time.sleep(0.2)  # no mouse events after it take the focus away
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "entry")
 
     def swipe(self, x, y, cell_width, cell_height, gesture):
         """Touch events with the times they would have: the events' own timestamps, so that a
