@@ -56,13 +56,12 @@ bool StartsFullRedraw(uint8_t vector, const platform::Registers& regs) {
          regs.ch() == screen::kFirstTextRow;
 }
 
-// What a screen is drawn from, and so what the chain does from there on: the view, the request
-// and mode words, and the mark of the last command run.
-using DrawState = std::array<uint16_t, 5>;
+// What a screen is drawn from, and so what the chain does from there on: the view, and the
+// request and mode words.
+using DrawState = std::array<uint16_t, 4>;
 DrawState DrawStateOf(const image::ProgramSegment& segment) {
   return {static_cast<uint16_t>(segment.TopLine()), static_cast<uint16_t>(segment.LeftOffset()),
-          segment.Word(image::kAutoScrollRequest), segment.Word(image::kHiddenText),
-          segment.CommandRunMark()};
+          segment.Word(image::kAutoScrollRequest), segment.Word(image::kHiddenText)};
 }
 
 // How a chain of restarts ended.
