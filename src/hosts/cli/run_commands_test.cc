@@ -196,6 +196,19 @@ TEST_F(RunCommandsTest, PlayRunsADocumentsCommandOnlyWhenAllowed) {
             "echo made > made.txt\n");
 }
 
+// The shell would end the command at the NUL byte and run less than the document shows: such a
+// command is refused even with --allow-commands.
+TEST_F(RunCommandsTest, PlayRefusesACommandHoldingANulWhateverTheOption) {
+  Write("x.txt", std::string("Hello\n~/X{touch made\0 && touch more}\n", 37));
+  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  const Outcome run = Docshow("play X.EXE --keys 'dump Esc' --allow-commands");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("made")));
+  EXPECT_EQ(run.err,
+            "docshow play: did not run the document's command (it holds a NUL byte, where a shell "
+            "would end the command): touch made\\x00 && touch more\n");
+}
+
 TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   namespace fs = std::filesystem;
   std::string name = (fs::temp_directory_path() / "docshow_outside_XXXXXX").string();

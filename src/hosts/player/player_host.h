@@ -36,10 +36,10 @@ class PlayerHost : public platform::Host {
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
   // Whether the document's commands run, and who hears of one that is refused (may be empty).
-  void SetCommandRule(bool allow_commands,
-                      std::function<void(std::string_view command)> on_refused_command);
+  void SetCommandRule(bool allow_commands, RefusedCommandReport on_refused_command);
 
-  // A player cannot ask anyone: a command runs only when the rule allows commands.
+  // A player cannot ask anyone: a command runs only when the rule allows commands, and never one
+  // that codes::HostRefusal refuses.
   bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
   // Runs the command on the host and shows its output on the emulated console.
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
@@ -62,7 +62,7 @@ class PlayerHost : public platform::Host {
   bool clock_read_since_last_wait_ = false;
   int beeps_ = 0;
   bool allow_commands_ = false;
-  std::function<void(std::string_view command)> on_refused_command_;
+  RefusedCommandReport on_refused_command_;
   std::vector<Snapshot> snapshots_;
 };
 

@@ -39,7 +39,8 @@ class TerminalHost : public platform::Host {
   void Beep() override;
 
   // By the policy: kRun consents; kAsk shows the command on the real terminal (the emulated
-  // screen put aside) and consents only to an explicit yes; kRefuse does not. A refusal is told
+  // screen put aside) and consents only to an explicit yes; kRefuse does not. A command that
+  // HostRefusal refuses is refused under every policy, without a question. A refusal is told
   // on the real terminal, which stays in view, as a command's output would, until the key the
   // program reads next. Throws EndedBySignal.
   bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
