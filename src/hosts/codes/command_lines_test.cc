@@ -20,12 +20,10 @@ std::string Listed(std::string_view text) {
   std::string out;
   for (const CommandLine& command : FindCommandLines(Bytes(text))) {
     out += std::to_string(command.line + 1) + ":" + std::to_string(command.column + 1) + " " +
-           PrintableCommand({reinterpret_cast<const char*>(command.text.data()),
-                             command.text.size()}) +
-           (command.mid_line_only ? " *" : "") +
-           (command.too_long ? " !long" : "") +
-           (command.refused ? " !" + std::string(command.refused->substr(0, 12)) : "") +
-           "; ";
+           PrintableCommand(
+               {reinterpret_cast<const char*>(command.text.data()), command.text.size()}) +
+           (command.mid_line_only ? " *" : "") + (command.too_long ? " !long" : "") +
+           (command.refused ? " !" + std::string(command.refused->substr(0, 12)) : "") + "; ";
   }
   return out;
 }
@@ -48,7 +46,8 @@ TEST(FindCommandLinesTest, ListsEveryCommandThatDrawingFromAnyColumnReaches) {
       // A label's name byte is the tilde; a colour code's digits end before it.
       {"~#~/X{id}\r\n~1F~/X{ls}\r\n", "1:3 id *; 2:4 ls; "},
       // What the viewer never runs, from the start or not.
-      {std::string("~/X{git clean -fdx\0 --dry-run}\r\n", 32), "1:1 git clean -fdx\\x00 --dry-run !it holds a N; "},
+      {std::string("~/X{git clean -fdx\0 --dry-run}\r\n", 32),
+       "1:1 git clean -fdx\\x00 --dry-run !it holds a N; "},
       {"~/X{" + std::string(124, 'y') + "}\r\n~/X{" + std::string(123, 'z') + "}\r\n",
        "1:1 " + std::string(124, 'y') + " !long; 2:1 " + std::string(123, 'z') + "; "},
   };

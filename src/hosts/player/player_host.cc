@@ -72,7 +72,8 @@ bool PlayerHost::ConsentToCommand(platform::Machine&, std::string_view command) 
 }
 
 void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
-  machine.WriteConsole(ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_)));
+  machine.WriteConsole(
+      ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_, command_groups_)));
 }
 
 Snapshot PlayerHost::TakeSnapshot(const platform::Machine& machine) const {

@@ -12,6 +12,7 @@
 
 #include "hosts/player/key_script.h"
 #include "hosts/player/play_program.h"
+#include "hosts/shell/shell_process.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -55,6 +56,8 @@ class PlayerHost : public platform::Host {
 
   KeyScript script_;
   std::string working_directory_;
+  // What the commands run left behind them; ended when the player goes.
+  CommandGroups command_groups_;
   size_t next_ = 0;  // the next item of script_ to take
   // The tick the next reading gives; it counts on past midnight, readings wrap.
   uint64_t now_ = 0;

@@ -117,7 +117,7 @@ bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view
 
 void TerminalHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
   display_.Suspend();
-  RunShellCommandLine(session_, command);
+  RunShellCommandLine(session_, command, command_groups_);
   KeepConsoleInView(machine);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/run/run_arguments.h"
+#include "hosts/shell/shell_process.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_session.h"
@@ -75,6 +76,8 @@ class TerminalHost : public platform::Host {
   TerminalSession& session_;
   TerminalDisplay& display_;
   CommandPolicy commands_;
+  // What the commands run left behind them; ended when the host goes, as docshow leaves.
+  CommandGroups command_groups_;
   KeyParser parser_;
   std::vector<platform::Key> decoded_;
   std::deque<platform::Key> waiting_;          // decoded keys that did not fit into the PC's buffer

@@ -313,6 +313,23 @@ TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
   }
 }
 
+// A command's background job runs while docshow does and is ended when docshow leaves.
+TEST_F(ViewTerminalTest, ACommandsBackgroundJobEndsWhenDocshowLeaves) {
+  MakeImage("Hello\n~/X{sleep 600 & echo $! > job.pid}\n");
+  Terminal terminal(dir_, {"view", "X.EXE", "--allow-commands"});
+  ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << terminal.output();
+  pid_t job = 0;
+  std::ifstream(dir_ / "job.pid") >> job;
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(kill(job, 0), 0);  // the shell has exited; its job runs on meanwhile
+  terminal.Type("x");
+  terminal.Type("\x1b");
+  EXPECT_EQ(terminal.Wait(), 0);
+  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+  std::string line;
+  EXPECT_TRUE(!std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z") << line;
+}
+
 // A pipe can be read only once: a text and an image that come through one (view <(...)) are
 // shown whole, as from a file.
 TEST_F(ViewTerminalTest, ShowsATextOrAnImageThatComesThroughAPipe) {
