@@ -4,14 +4,14 @@
 # every tick with Ins, then SECONDS seconds (default 30) of scrolling. Waiting for ticks and keys
 # should cost next to nothing, so the CPU share printed at the end should stay near 0%.
 #
-#   bench_autoscroll.sh path/to/docshow [SECONDS] [PERIOD_INS_PRESSES]
+#   autoscroll_cpu.sh path/to/docshow [SECONDS] [PERIOD_INS_PRESSES]
 set -euo pipefail
 
-docshow=${1:?usage: bench_autoscroll.sh path/to/docshow [SECONDS] [INS_PRESSES]}
+docshow=${1:?usage: autoscroll_cpu.sh path/to/docshow [SECONDS] [INS_PRESSES]}
 seconds=${2:-30}
 ins_presses=${3:-3}
 docshow=$(realpath "$docshow")
-command -v tmux >/dev/null || { echo "bench_autoscroll: needs tmux" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "autoscroll_cpu: needs tmux" >&2; exit 1; }
 
 work=$(mktemp -d)
 session="docshow-bench-$$"
