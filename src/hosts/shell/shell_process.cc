@@ -145,8 +145,8 @@ void CommandGroups::EndAll() {
     kill(-group, SIGTERM);
     kill(-group, SIGCONT);  // a stopped process would not see the signal
   }
-  for (int waited_ms = 0; waited_ms < kGraceMs &&
-                          std::any_of(kept_.begin(), kept_.end(), OthersInGroup);
+  for (int waited_ms = 0;
+       waited_ms < kGraceMs && std::any_of(kept_.begin(), kept_.end(), OthersInGroup);
        waited_ms += 10) {
     poll(nullptr, 0, 10);
   }
