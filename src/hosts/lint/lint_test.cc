@@ -170,7 +170,9 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
 
 // The restart check runs the real viewer; whether it cut a chain is asked of `cut`.
 std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut) {
-  Document document = DocumentOfText({text.begin(), text.end()}, {}, testing::MakeImage(text));
+  import::ImportedSource source;
+  source.text.assign(text.begin(), text.end());
+  Document document = DocumentOfText(source, {}, testing::MakeImage(text));
   std::vector<Finding> findings;
   CheckRestarts(document, findings, cut);
   std::vector<std::string> lines;

@@ -6,12 +6,12 @@
 
 namespace docshow::lint {
 
-Document DocumentOfText(const std::vector<uint8_t>& source,
+Document DocumentOfText(const import::ImportedSource& source,
                         const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
                         std::vector<Finding>* errors) {
   Document document;
   prepare::ConversionRecord record;
-  document.text = prepare::ConvertSourceText(source, options, record);
+  document.text = prepare::ConvertImportedText(source, options, record);
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
@@ -55,7 +55,7 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
     failure = source.error().message;
     return std::nullopt;
   }
-  loaded.document = DocumentOfText(source->text, options.source_options(), {}, &loaded.errors);
+  loaded.document = DocumentOfText(*source, options.source_options(), {}, &loaded.errors);
   if (!loaded.errors.empty()) {
     return loaded;  // make stops at the first of them; the headless run needs an image
   }

@@ -21,8 +21,9 @@ struct LoadedDocument {
 std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
                                            std::string& failure);
 
-// A document for `text` as make made it, with the positions of `source`.
-Document DocumentOfText(const std::vector<uint8_t>& source,
+// A document for the text `source` brings in as make made it, with the places of the file it
+// was brought in from.
+Document DocumentOfText(const import::ImportedSource& source,
                         const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
                         std::vector<Finding>* errors = nullptr);
 
