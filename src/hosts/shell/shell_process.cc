@@ -16,8 +16,6 @@ namespace docshow::hosts {
 namespace {
 
 constexpr int kCannotRun = 127;
-// How long the processes of a group have to end after SIGTERM before SIGKILL ends them.
-constexpr int kGraceMs = 200;
 
 void Say(const char* message, size_t size) {
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, size);
@@ -146,7 +144,7 @@ void CommandGroups::EndAll() {
     kill(-group, SIGCONT);  // a stopped process would not see the signal
   }
   for (int waited_ms = 0;
-       waited_ms < kGraceMs && std::any_of(kept_.begin(), kept_.end(), OthersInGroup);
+       waited_ms < kCommandGraceMs && std::any_of(kept_.begin(), kept_.end(), OthersInGroup);
        waited_ms += 10) {
     poll(nullptr, 0, 10);
   }

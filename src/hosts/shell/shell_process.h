@@ -10,6 +10,10 @@
 
 namespace docshow::hosts {
 
+// How long a command's processes have to end after docshow has passed them an ending signal,
+// before SIGKILL ends what is left of the group.
+inline constexpr int kCommandGraceMs = 200;
+
 // Where the shell's standard streams go; -1 leaves docshow's own.
 struct ShellStreams {
   int input = -1;

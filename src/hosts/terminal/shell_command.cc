@@ -13,10 +13,6 @@
 namespace docshow::hosts {
 namespace {
 
-// How long a command may take to end after docshow has passed it an ending signal, before its
-// group is killed.
-constexpr int kGraceMs = 200;
-
 // Gives the terminal's foreground to a process group. Called from the background as well (when
 // docshow takes the terminal back), where the call would stop docshow with SIGTTOU unless that is
 // blocked.
@@ -99,7 +95,8 @@ class RunningCommand {
   void EndGroup(int signal_number) {
     kill(-child_, signal_number);
     kill(-child_, SIGCONT);  // a stopped process would not see the signal
-    for (int waited_ms = 0; waited_ms < kGraceMs && !ShellExited(child_, false); waited_ms += 10) {
+    for (int waited_ms = 0; waited_ms < kCommandGraceMs && !ShellExited(child_, false);
+         waited_ms += 10) {
       pollfd fds[] = {{session_.signal_fd(), POLLIN, 0}};
       poll(fds, 1, 10);
     }
