@@ -2,7 +2,7 @@
 // whose callbacks run the command and record its exit code for ExitCode.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,21 +12,16 @@ class App;
 
 namespace docshow::prepare {
 struct TextOptions;
-struct MadeDocument;
+class MakeReport;
 }  // namespace docshow::prepare
 
 namespace docshow::hosts {
 
-// What make says about a text it has made an image of: one "FILE:LINE:COL: warning: MESSAGE"
-// line each (docshow lint's warnings). Kept apart so that make need not link the player.
-using MakeWarnings = std::function<std::vector<std::string>(const prepare::TextOptions&,
-                                                            const prepare::MadeDocument&)>;
-
 // DOCSHOW_VERSION comes from the project version in the build.
 inline constexpr const char* kVersion = "docshow " DOCSHOW_VERSION;
 
-// make, check, extract; make prints `warnings` when given.
-void AddImageCommands(CLI::App& app, MakeWarnings warnings = {});
+// make, check, extract; make prints what `report` finds when given.
+void AddImageCommands(CLI::App& app, std::shared_ptr<prepare::MakeReport> report = {});
 // lint: what in a document will not do what it seems to.
 void AddLintCommand(CLI::App& app);
 // view: the terminal front-end.

@@ -46,7 +46,7 @@ struct CommandGroup {
 };
 constexpr std::array<CommandGroup, 6> kCommandGroups = {{
     {{"make", "check", "extract"},
-     [](CLI::App& app) { docshow::hosts::AddImageCommands(app, docshow::lint::MakeWarnings); }},
+     [](CLI::App& app) { docshow::hosts::AddImageCommands(app, docshow::lint::MakeLintReport()); }},
     {{"lint"}, docshow::hosts::AddLintCommand},
     {{"view"}, docshow::hosts::AddViewCommand},
     {{"play"}, docshow::hosts::AddPlayCommand},

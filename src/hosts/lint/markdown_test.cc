@@ -26,14 +26,17 @@ class MarkdownCommandTest : public CommandTest {};
 TEST_F(MarkdownCommandTest, LintReportsAtTheMarkdownsPlaces) {
   Write("NOTES.md", "# Notes\n\nSome *text* with <b>HTML</b>.\n\n- item\n\n      " +
                         std::string(90, 'x') + "\n\n<div>\ndropped\n</div>\n");
-  const Outcome lint = Docshow("lint NOTES.md");
+  const Outcome lint = Docshow("lint NOTES.md --no-caret");
   EXPECT_EQ(lint.exit_code, 0) << lint.err;  // notes only
   EXPECT_EQ(lint.out,
-            "NOTES.md:3:18: note: inline HTML '<b>' is left out: the document shows no HTML\n"
-            "NOTES.md:3:25: note: inline HTML '</b>' is left out: the document shows no HTML\n"
+            "NOTES.md:3:18: note: inline HTML '<b>' is left out: the document shows no HTML "
+            "[-Wconversion]\n"
+            "NOTES.md:3:25: note: inline HTML '</b>' is left out: the document shows no HTML "
+            "[-Wconversion]\n"
             "NOTES.md:7:83: note: the line is 94 columns wide: the reader must move sideways to "
-            "see past column 80\n"
-            "NOTES.md:9:1: note: an HTML block is left out: the document shows no HTML\n");
+            "see past column 80 [-Wwide-line]\n"
+            "NOTES.md:9:1: note: an HTML block is left out: the document shows no HTML "
+            "[-Wconversion]\n");
 
   // A character without a PC glyph stops make at its place in the Markdown.
   Write("SMILE.md", "# Hi\n\nA smile: \xF0\x9F\x99\x82 here.\n");
@@ -42,8 +45,7 @@ TEST_F(MarkdownCommandTest, LintReportsAtTheMarkdownsPlaces) {
   EXPECT_EQ(lint_smile.out.rfind("SMILE.md:3:10: error: U+1F642", 0), 0u) << lint_smile.out;
   const Outcome make_smile = Docshow("make SMILE.md -o SMILE.EXE");
   EXPECT_EQ(make_smile.exit_code, 1);
-  EXPECT_EQ(make_smile.err.rfind("docshow: SMILE.md: line 3, column 10: U+1F642", 0), 0u)
-      << make_smile.err;
+  EXPECT_EQ(make_smile.err.rfind("SMILE.md:3:10: error: U+1F642", 0), 0u) << make_smile.err;
 }
 
 TEST_F(MarkdownCommandTest, MakeChoosesMarkdownByNameOrFromAndTakesWidthAndTheme) {

@@ -61,12 +61,17 @@ class Wrapper {
 };
 
 void AppendAttribute(uint8_t attribute, codes::SourcePosition at, EmittedLine& out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  out.text += {'~', kHex[attribute >> 4], kHex[attribute & 0xF]};
-  out.places.insert(out.places.end(), 3, at);
+  const std::string code = ColourCode(attribute);
+  out.text += code;
+  out.places.insert(out.places.end(), code.size(), at);
 }
 
 }  // namespace
+
+std::string ColourCode(uint8_t attribute) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {'~', kHex[attribute >> 4], kHex[attribute & 0xF]};
+}
 
 std::vector<LaidLine> WrapCells(const Cells& text, const Cells& first, const Cells& rest, int width,
                                 codes::SourcePosition from) {

@@ -42,6 +42,9 @@ Cells CellsOf(std::string_view text, uint8_t attribute, codes::SourcePosition fr
 // The width of `cells` on the screen: one column each.
 inline int Width(std::span<const Cell> cells) { return static_cast<int>(cells.size()); }
 
+// The colour code that sets `attribute`: "~1F" for 0x1F.
+std::string ColourCode(uint8_t attribute);
+
 // A line as document text (UTF-8, without its line end), and the Markdown place of each of its
 // characters, codes included, with one more for the line's end. Every line that shows
 // something opens with the colour of its first character and, when that differs, closes with

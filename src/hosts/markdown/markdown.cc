@@ -128,9 +128,9 @@ class Converter {
         // names the keys whenever the first line is drawn.
         std::string opening;
         if (!sections.empty()) {
-          opening = Attribute(theme_.body) + "~/F{" + HelpLine(sections.size()) + "}";
-        } else if (!emitted.text.starts_with(Attribute(theme_.body))) {
-          opening = Attribute(theme_.body);
+          opening = ColourCode(theme_.body) + "~/F{" + HelpLine(sections.size()) + "}";
+        } else if (!emitted.text.starts_with(ColourCode(theme_.body))) {
+          opening = ColourCode(theme_.body);
         }
         emitted.text.insert(0, opening);
         emitted.places.insert(emitted.places.begin(), opening.size(), lines[k].from);
@@ -143,11 +143,6 @@ class Converter {
   }
 
  private:
-  static std::string Attribute(uint8_t attribute) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {'~', kHex[attribute >> 4], kHex[attribute & 0xF]};
-  }
-
   codes::SourcePosition StartOf(cmark_node* node) const {
     return source_.At(cmark_node_get_start_line(node), cmark_node_get_start_column(node));
   }
@@ -253,6 +248,8 @@ class Converter {
     std::string_view code = Literal(node);
     if (!code.empty() && code.back() == '\n') {
       code.remove_suffix(1);
+    } else if (code.empty()) {
+      return;  // an empty block, which shows nothing
     }
     int fence_length = 0;
     int fence_offset = 0;

@@ -35,6 +35,11 @@ std::string_view SourceLines::Line(int line) const {
 }
 
 codes::SourcePosition SourceLines::At(int line, int byte_column) const {
+  // A place past the last line (a block the file's end closes) is the last line's end.
+  if (!lines_.empty() && static_cast<size_t>(line) > lines_.size()) {
+    line = static_cast<int>(lines_.size());
+    byte_column = static_cast<int>(Line(line).size()) + 1;
+  }
   const std::string_view text = Line(line);
   const size_t bytes = std::min(text.size(), static_cast<size_t>(std::max(byte_column, 1) - 1));
   return {static_cast<size_t>(std::max(line, 1)), CharacterCount(text.substr(0, bytes)) + 1};

@@ -17,7 +17,7 @@ class SourceLines {
   explicit SourceLines(std::span<const uint8_t> source);
 
   // The author's place of byte column `byte_column` (from 1) of line `line` (from 1). A column
-  // past the line's end stays at its end.
+  // past the line's end stays at its end, a line past the last is the last line's end.
   codes::SourcePosition At(int line, int byte_column) const;
   // Line `line` (from 1) without its end; empty past the last line.
   std::string_view Line(int line) const;

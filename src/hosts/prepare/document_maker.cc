@@ -200,12 +200,13 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
       image::BuildImage(*text, *title, *banner, image::BuiltInViewerCode());
   if (!image) {
     std::string message = image.error().message;
-    if (const std::optional<size_t> last = LastLineThatFits(*text, *source)) {
+    const std::optional<size_t> last = LastLineThatFits(*text, *source);
+    if (last) {
       message += "; it holds " + options.text_path + " up to line " + std::to_string(*last) +
                  (source->places ? ": a larger --width makes fewer lines, or split the file"
                                  : ": split the file");
     }
-    return MakeFailure{message, true};
+    return MakeFailure{message, true, last ? *last + 1 : 0};
   }
   made.source = std::move(*source);
   made.image = std::move(*image);

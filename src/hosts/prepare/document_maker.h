@@ -59,6 +59,7 @@ struct MadeDocument {
 struct MakeFailure {
   std::string message;
   bool in_build = false;
+  size_t line = 0;  // the line of the text file the failure is at (from 1); 0 for none
 };
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);
 // The same for a text file already read (`source`, the bytes of options.text_path): a pipe can
