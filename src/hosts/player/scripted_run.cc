@@ -26,10 +26,12 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
   PlayOptions options;
   options.video_mode = video_mode;
   options.allow_commands = machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
-  options.on_refused_command = [name = std::string(command_name)](std::string_view command) {
-    std::cerr << "docshow " << name
-              << ": did not run the document's command (no --allow-commands): "
-              << PrintableCommand(command) << "\n";
+  options.on_refused_command = [name = std::string(command_name)](
+                                   std::string_view command,
+                                   std::optional<std::string_view> refusal) {
+    std::cerr << "docshow " << name << ": did not run the document's command ("
+              << refusal.value_or("no --allow-commands") << "): " << PrintableCommand(command)
+              << "\n";
   };
   options.printers = machine.Printers();
   options.image_file = image_path;

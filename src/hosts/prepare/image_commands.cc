@@ -79,14 +79,14 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
   return 0;
 }
 
-// The host commands the document runs, so that a reader can look before viewing it.
+// The host commands the document runs, so that a reader can look before viewing it: every one
+// that drawing can reach, shown as the question before it runs shows it.
 void PrintCommandLines(std::span<const uint8_t> file) {
   const Result<std::vector<uint8_t>> text = image::ExtractText(file);
   if (!text) {
     return;  // cannot happen for a checked image
   }
-  const std::vector<codes::ScannedLine> lines = codes::ScanDocument(*text);
-  const std::vector<codes::CommandLine> commands = codes::FindCommandLines(lines);
+  const std::vector<codes::CommandLine> commands = codes::FindCommandLines(*text);
   if (commands.empty()) {
     std::printf("  commands:   none\n");
     return;
@@ -94,9 +94,18 @@ void PrintCommandLines(std::span<const uint8_t> file) {
   std::printf("  commands:   %zu, run by ~/X when the line that holds it is shown\n",
               commands.size());
   for (const codes::CommandLine& command : commands) {
-    std::printf("    line %zu, column %zu: %s%s\n", command.line + 1, command.column + 1,
-                image::Cp437ToUtf8(command.text).c_str(),
-                command.runs ? "" : "  (too long: not run)");
+    std::string shown = codes::PrintableCommand(
+        {reinterpret_cast<const char*>(command.text.data()), command.text.size()});
+    if (command.mid_line_only) {
+      shown += "  (only when drawing starts mid-line: after a sideways move or a label jump)";
+    }
+    if (command.too_long) {
+      shown += "  (not run: too long)";
+    } else if (command.refused) {
+      shown += "  (not run: " + std::string(*command.refused) + ")";
+    }
+    std::printf("    line %zu, column %zu: %s\n", command.line + 1, command.column + 1,
+                shown.c_str());
   }
 }
 
@@ -235,8 +244,11 @@ void AddCheck(CLI::App& app) {
       ->required()
       ->type_name("FILE");
   check->footer(
-      "It also lists the host commands the document runs (~/X{...}) with their line, column "
-      "and command text, so that you can look before viewing it. A broken image gets a message "
+      "It also lists the host commands the document can run (~/X{...}) with their line, column "
+      "and command text as the question before one runs shows it, so that you can look before "
+      "viewing it: every ~/X{ in the text, also one that runs only when drawing starts mid-line "
+      "(after a sideways move or a label jump) and one docshow never runs. A broken image gets a "
+      "message "
       "naming what is broken and exit status 1; an image longer than 65,536 bytes is refused "
       "unread beyond that.");
   check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
