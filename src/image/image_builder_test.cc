@@ -92,6 +92,7 @@ TEST(BuildImage, TextAndLineTableUpToTheEntryStack) {
 
   Result<std::vector<uint8_t>> over = Build(TextTaking(59289));
   ASSERT_FALSE(over.ok());
+  EXPECT_TRUE(over.error().DoesNotFit());
   EXPECT_NE(over.error().message.find("59,289"), std::string::npos) << over.error().message;
   EXPECT_NE(over.error().message.find("59,288"), std::string::npos) << over.error().message;
 }
@@ -120,6 +121,7 @@ TEST(BuildImage, TitleCentredInTitleField) {
 TEST(BuildImage, RefusesTitleOver80) {
   Result<std::vector<uint8_t>> image = Build(Bytes("x\r\n"), std::string(81, 'T'));
   ASSERT_FALSE(image.ok());
+  EXPECT_TRUE(image.error().DoesNotFit());
   EXPECT_NE(image.error().message.find("81"), std::string::npos) << image.error().message;
   EXPECT_NE(image.error().message.find("80"), std::string::npos) << image.error().message;
 }

@@ -32,8 +32,10 @@ Result<std::vector<uint16_t>> BuildLineTable(std::span<const uint8_t> text) {
   const uint64_t needed = text.size() + 2 * starts.size();
   if (needed > kMaxPreparedTextAndTable) {
     return Error{"the text and its LineTable need " + Grouped(needed) + " bytes; the limit is " +
-                 Grouped(kMaxPreparedTextAndTable) + " (the segment's last " +
-                 std::to_string(kEntryStackReserve) + " bytes are the stack DOS starts it with)"};
+                     Grouped(kMaxPreparedTextAndTable) + " (the segment's last " +
+                     std::to_string(kEntryStackReserve) +
+                     " bytes are the stack DOS starts it with)",
+                 ErrorKind::kDoesNotFit};
   }
   std::vector<uint16_t> table;
   table.reserve(starts.size());

@@ -13,10 +13,9 @@ constexpr int kFound = 1;
 constexpr int kCannotRead = 2;
 
 int RunLint(const prepare::TextOptions& options) {
-  std::string failure;
-  std::optional<lint::LoadedDocument> loaded = lint::LoadDocument(options, failure);
+  Result<lint::LoadedDocument> loaded = lint::LoadDocument(options);
   if (!loaded) {
-    std::fprintf(stderr, "docshow: %s\n", failure.c_str());
+    std::fprintf(stderr, "docshow: %s\n", loaded.error().message.c_str());
     return kCannotRead;
   }
   std::vector<lint::Finding> findings = std::move(loaded->errors);

@@ -23,24 +23,20 @@ Document DocumentOfText(const std::vector<uint8_t>& source,
   return document;
 }
 
-std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
-                                           std::string& failure) {
+Result<LoadedDocument> LoadDocument(const prepare::TextOptions& options) {
   Result<std::vector<uint8_t>> file =
       hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!file) {
-    failure = file.error().message;
-    return std::nullopt;
+    return file.error();
   }
   LoadedDocument loaded;
   if (image::HasProgramSignature(*file)) {
     if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
-      failure = options.text_path + ": " + info.error().message;
-      return std::nullopt;
+      return Error{options.text_path + ": " + info.error().message};
     }
     Result<std::vector<uint8_t>> text = image::ExtractText(*file);
     if (!text) {
-      failure = options.text_path + ": " + text.error().message;
-      return std::nullopt;
+      return Error{options.text_path + ": " + text.error().message};
     }
     loaded.document.text = std::move(*text);
     loaded.document.image = std::move(*file);
@@ -52,9 +48,8 @@ std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
     return loaded;  // make stops at the first of them; the headless run needs an image
   }
   prepare::MadeDocument made;
-  if (const std::optional<prepare::MakeFailure> made_failure =
-          prepare::MakeDocumentImage(options, std::move(*file), made)) {
-    loaded.errors.push_back({Severity::kError, {1, 1}, made_failure->message});
+  if (const Status status = prepare::MakeDocumentImage(options, std::move(*file), made); !status) {
+    loaded.errors.push_back({Severity::kError, {1, 1}, status.error().message});
   } else {
     loaded.document.image = std::move(made.image);
   }

@@ -1,8 +1,6 @@
 // Reading what docshow lint is given: a text, converted as docshow make converts it, or an image.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "hosts/lint/document.h"
@@ -17,9 +15,8 @@ struct LoadedDocument {
 };
 
 // The file `options.text_path` as a document: an image if it begins as a DOS program does, else
-// a text. nullopt, with `failure` set, when it cannot be read or is a broken image.
-std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
-                                           std::string& failure);
+// a text. An error when it cannot be read or is a broken image.
+Result<LoadedDocument> LoadDocument(const prepare::TextOptions& options);
 
 // A document for `text` as make made it, with the positions of `source`.
 Document DocumentOfText(const std::vector<uint8_t>& source,

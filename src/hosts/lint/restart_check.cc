@@ -80,8 +80,7 @@ class RestartChecker {
     const Result<std::vector<hosts::Snapshot>> played =
         hosts::Play(document_.image, run.keys, options);
     for (const auto& [key, phase] : watcher.phases()) {
-      const bool runaway = !played && key == watcher.reads() &&
-                           played.error().message.starts_with("stopped the program");
+      const bool runaway = !played && key == watcher.reads() && played.error().IsRunaway();
       if (phase.cut || runaway) {
         Report(phase, runaway, run.reached[std::min(key, run.reached.size() - 1)]);
       }

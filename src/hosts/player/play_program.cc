@@ -57,7 +57,7 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
   } catch (const PlayerHost::ScriptUsedUp&) {
     host.snapshots().push_back(host.TakeSnapshot(machine));
   } catch (const platform::RunawayProgram& runaway) {
-    return Error{std::string("stopped the program: ") + runaway.what()};
+    return Error{std::string("stopped the program: ") + runaway.what(), ErrorKind::kRunaway};
   } catch (const std::runtime_error& fault) {
     // A service the PC does not give, a service misused, or a script that cannot be played.
     return Error{fault.what()};

@@ -230,6 +230,7 @@ TEST(PlayProgramTest, ProgramThatNeverLooksAtTheKeyboardIsStopped) {
       },
       options);
   ASSERT_FALSE(snapshots.ok());
+  EXPECT_TRUE(snapshots.error().IsRunaway());
   EXPECT_NE(snapshots.error().message.find("stopped the program"), std::string::npos)
       << snapshots.error().message;
   EXPECT_NE(snapshots.error().message.find("run away"), std::string::npos)

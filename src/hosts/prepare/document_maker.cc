@@ -33,20 +33,20 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
       ->excludes(keep_tabs);
 }
 
-std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
+Status MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
   Result<std::vector<uint8_t>> source =
       hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!source) {
-    return MakeFailure{source.error().message};
+    return source.error();
   }
   return MakeDocumentImage(options, std::move(*source), made);
 }
 
-std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
-                                             std::vector<uint8_t> source, MadeDocument& made) {
+Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> source,
+                         MadeDocument& made) {
   Result<std::vector<uint8_t>> text = ConvertSourceText(source, options.source_options());
   if (!text) {
-    return MakeFailure{options.text_path + ": " + text.error().message};
+    return Error{options.text_path + ": " + text.error().message};
   }
 
   // A title the author gives is taken as written or refused; one made from the file name is
@@ -55,7 +55,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
       options.title ? ConvertLineText(*options.title)
                     : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
-    return MakeFailure{"title: " + title.error().message};
+    return Error{"title: " + title.error().message};
   }
 
   std::vector<uint8_t> notice = DefaultNotice();
@@ -63,28 +63,28 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
     Result<std::vector<uint8_t>> notice_source =
         hosts::ReadWholeFile(options.notice_path, hosts::kMaxTextFileBytes);
     if (!notice_source) {
-      return MakeFailure{notice_source.error().message};
+      return notice_source.error();
     }
     Result<std::vector<uint8_t>> converted = ConvertSourceText(*notice_source);
     if (!converted) {
-      return MakeFailure{options.notice_path + ": " + converted.error().message};
+      return Error{options.notice_path + ": " + converted.error().message};
     }
     notice = std::move(*converted);
   }
   Result<std::vector<uint8_t>> banner = ComposeBanner(notice);
   if (!banner) {
-    return MakeFailure{(options.notice_path.empty() ? "the default notice" : options.notice_path) +
-                       ": " + banner.error().message};
+    return Error{(options.notice_path.empty() ? "the default notice" : options.notice_path) + ": " +
+                 banner.error().message};
   }
 
   Result<std::vector<uint8_t>> image =
       image::BuildImage(*text, *title, *banner, image::BuiltInViewerCode());
   if (!image) {
-    return MakeFailure{image.error().message, true};
+    return image.error();
   }
   made.source = std::move(source);
   made.image = std::move(*image);
-  return std::nullopt;
+  return Ok{};
 }
 
 }  // namespace docshow::prepare

@@ -38,17 +38,13 @@ struct MadeDocument {
   std::vector<uint8_t> image;
 };
 
-// Reads the text file (and the notice) and makes its document image. An error names the file
-// and what is wrong, in make's words; one that only the image's build finds (the text too long)
-// comes as BuildImage gives it, for the caller to name the image.
-struct MakeFailure {
-  std::string message;
-  bool in_build = false;
-};
-std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);
+// Reads the text file (and the notice) and makes its document image into `made`. An error names
+// the file and what is wrong, in make's words; one that only the image's build finds (the parts
+// do not fit: Error::DoesNotFit) comes as BuildImage gives it, for the caller to name the image.
+Status MakeDocumentImage(const TextOptions& options, MadeDocument& made);
 // The same for a text file already read (`source`, the bytes of options.text_path): a pipe can
 // be read only once.
-std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
-                                             std::vector<uint8_t> source, MadeDocument& made);
+Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> source,
+                         MadeDocument& made);
 
 }  // namespace docshow::prepare

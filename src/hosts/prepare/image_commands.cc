@@ -40,10 +40,10 @@ struct MakeOptions {
 
 int RunMake(const MakeOptions& options, const MakeWarnings& warnings) {
   prepare::MadeDocument made;
-  if (const std::optional<prepare::MakeFailure> failure =
-          prepare::MakeDocumentImage(options.text, made)) {
-    return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
-                                  : failure->message);
+  if (const Status status = prepare::MakeDocumentImage(options.text, made); !status) {
+    const Error& failure = status.error();
+    return Fail(failure.DoesNotFit() ? "cannot make " + options.image_path + ": " + failure.message
+                                     : failure.message);
   }
   if (SameFile(options.text.text_path, options.image_path)) {
     return Fail("cannot make " + options.image_path + ": it is the text file itself");

@@ -84,11 +84,11 @@ Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text) {
     return CheckedDocumentImage(text.text_path, std::move(*file));
   }
   prepare::MadeDocument made;
-  if (const std::optional<prepare::MakeFailure> failure =
-          prepare::MakeDocumentImage(text, std::move(*file), made)) {
-    return Error{failure->in_build
-                     ? "cannot make a document of " + text.text_path + ": " + failure->message
-                     : failure->message};
+  if (const Status status = prepare::MakeDocumentImage(text, std::move(*file), made); !status) {
+    const Error& failure = status.error();
+    return Error{failure.DoesNotFit()
+                     ? "cannot make a document of " + text.text_path + ": " + failure.message
+                     : failure.message};
   }
   return std::move(made.image);
 }
