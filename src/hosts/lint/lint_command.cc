@@ -1,9 +1,10 @@
 // docshow lint: what in a document will not do what it seems to, as a compiler would say it.
+#include "hosts/lint/lint_command.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 
-#include "hosts/cli/commands.h"
 #include "hosts/lint/load_document.h"
 
 namespace docshow::hosts {
@@ -32,7 +33,7 @@ int RunLint(const prepare::TextOptions& options) {
 
 }  // namespace
 
-void AddLintCommand(CLI::App& app) {
+void AddLintCommand(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<prepare::TextOptions>();
   CLI::App* lint = app.add_subcommand(
       "lint", "Find the tilde codes in a text or image that will not do what they seem to");
@@ -54,7 +55,7 @@ void AddLintCommand(CLI::App& app) {
       "that only a second key press reaches. Exit status: 0 with no error or warning (notes "
       "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
       "or the command line is wrong.");
-  lint->callback([options] { SetExitCode(RunLint(*options)); });
+  lint->callback([options, &exit_code] { exit_code = RunLint(*options); });
 }
 
 }  // namespace docshow::hosts

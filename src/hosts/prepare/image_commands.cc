@@ -1,4 +1,6 @@
 // The make, check and extract commands of docshow.
+#include "hosts/prepare/image_commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/banner.h"
@@ -160,7 +161,7 @@ constexpr const char* kOutputRules =
     "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
     "whatever it is; a folder, block device or socket is refused.";
 
-void AddMake(CLI::App& app, MakeWarnings warnings) {
+void AddMake(CLI::App& app, int& exit_code, MakeWarnings warnings) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text");
@@ -191,10 +192,10 @@ void AddMake(CLI::App& app, MakeWarnings warnings) {
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
           "written on an error. ") +
       kOutputRules);
-  make->callback([options, warnings] { SetExitCode(RunMake(*options, warnings)); });
+  make->callback([options, warnings, &exit_code] { exit_code = RunMake(*options, warnings); });
 }
 
-void AddCheck(CLI::App& app) {
+void AddCheck(CLI::App& app, int& exit_code) {
   auto image_path = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand(
       "check",
@@ -208,10 +209,10 @@ void AddCheck(CLI::App& app) {
       "and command text, so that you can look before viewing it. A broken image gets a message "
       "naming what is broken and exit status 1; an image longer than 65,536 bytes is refused "
       "unread beyond that.");
-  check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
+  check->callback([image_path, &exit_code] { exit_code = RunCheck(*image_path); });
 }
 
-void AddExtract(CLI::App& app) {
+void AddExtract(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<ExtractOptions>();
   CLI::App* extract = app.add_subcommand("extract", "Write the document text of an image back out");
   extract->add_option("IMAGE", options->image_path, "The document image")
@@ -226,15 +227,15 @@ void AddExtract(CLI::App& app) {
                     "instead of UTF-8 with LF line ends");
   extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
                   kOutputRules);
-  extract->callback([options] { SetExitCode(RunExtract(*options)); });
+  extract->callback([options, &exit_code] { exit_code = RunExtract(*options); });
 }
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app, MakeWarnings warnings) {
-  AddMake(app, std::move(warnings));
-  AddCheck(app);
-  AddExtract(app);
+void AddImageCommands(CLI::App& app, int& exit_code, MakeWarnings warnings) {
+  AddMake(app, exit_code, std::move(warnings));
+  AddCheck(app, exit_code);
+  AddExtract(app, exit_code);
 }
 
 }  // namespace docshow::hosts
