@@ -312,6 +312,15 @@ std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
   return std::nullopt;
 }
 
+std::optional<uint8_t> Cp437ControlByteOfGlyph(char32_t code_point) {
+  for (size_t byte = 0; byte < kGlyphs.size(); ++byte) {
+    if (IsCp437ControlGlyph(static_cast<uint8_t>(byte)) && kGlyphs[byte] == code_point) {
+      return static_cast<uint8_t>(byte);
+    }
+  }
+  return std::nullopt;
+}
+
 void AppendUtf8(char32_t code_point, std::string& out) {
   const auto put = [&](uint32_t bits) { out.push_back(static_cast<char>(bits)); };
   const uint32_t c = code_point;

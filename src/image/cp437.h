@@ -20,6 +20,16 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // such glyph.
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 
+// The control byte (0x01..0x1F or 0x7F) whose glyph is `code_point` (☺ is 0x01, ♪ 0x0D, ⌂ 0x7F),
+// for a text that writes the PC's symbols in Unicode; nullopt for any other code point.
+std::optional<uint8_t> Cp437ControlByteOfGlyph(char32_t code_point);
+
+// Whether the PC shows `byte` as a symbol where a host text has a control character: 0x01..0x1F
+// and 0x7F.
+constexpr bool IsCp437ControlGlyph(uint8_t byte) {
+  return (byte >= 0x01 && byte < 0x20) || byte == 0x7F;
+}
+
 // The glyphs of `bytes` as UTF-8 (Cp437ToUnicode for every byte), for showing PC text on a host.
 std::string Cp437ToUtf8(std::span<const uint8_t> bytes);
 

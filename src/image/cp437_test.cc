@@ -59,6 +59,16 @@ TEST(Cp437, UnicodeToPcCharacters) {
   }
 }
 
+TEST(Cp437, TheControlBytesGlyphsMapBackToThem) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto pc = static_cast<uint8_t>(byte);
+    EXPECT_EQ(Cp437ControlByteOfGlyph(Cp437ToUnicode(pc)),
+              IsCp437ControlGlyph(pc) ? std::optional<uint8_t>(pc) : std::nullopt)
+        << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437ControlByteOfGlyph(U'\x01'), std::nullopt);  // the control character itself
+}
+
 TEST(Cp437, ToUtf8) {
   const uint8_t bytes[] = {0x41, 0x00, 0x82, 0xC9, 0x01};
   EXPECT_EQ(Cp437ToUtf8(bytes), "A é╔☺");

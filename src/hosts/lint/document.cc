@@ -29,7 +29,7 @@ std::string Document::Quote(size_t line, size_t byte, size_t length) const {
 }
 
 std::vector<Finding> LintDocument(const Document& document) {
-  std::vector<Finding> findings;
+  std::vector<Finding> findings = document.conversion;
   CheckCodes(document, findings);
   CheckLabels(document, findings);
   CheckLineWidths(document, findings);

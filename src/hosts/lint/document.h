@@ -20,6 +20,9 @@ struct Document {
   codes::SourcePositions positions;
   std::vector<codes::ScannedLine> lines;
   std::vector<uint8_t> image;  // empty when no image could be made
+  // What reading the source found to warn of or note (a character stood in for, a reading of
+  // the bytes that looks wrong): part of every lint of the document.
+  std::vector<Finding> conversion;
 
   // Reads the codes of `text` into `lines`. Call once `text` is final.
   void Scan();

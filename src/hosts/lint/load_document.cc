@@ -15,8 +15,11 @@ Document DocumentOfText(const std::vector<uint8_t>& source,
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
+  for (prepare::SourceRemark& note : record.notes) {
+    document.conversion.push_back({Severity::kNote, note.position, std::move(note.message)});
+  }
   if (errors != nullptr) {
-    for (prepare::UnmappableCharacter& character : record.unmappable) {
+    for (prepare::SourceRemark& character : record.unmappable) {
       errors->push_back({Severity::kError, character.position, std::move(character.message)});
     }
   }
@@ -43,7 +46,11 @@ Result<LoadedDocument> LoadDocument(const prepare::TextOptions& options) {
     loaded.document.Scan();
     return loaded;
   }
-  loaded.document = DocumentOfText(*file, options.source_options(), {}, &loaded.errors);
+  Result<import::ImportedSource> source = prepare::ImportText(options, *file);
+  if (!source) {
+    return source.error();
+  }
+  loaded.document = DocumentOfText(source->text, options.source_options(), {}, &loaded.errors);
   if (!loaded.errors.empty()) {
     return loaded;  // make stops at the first of them; the headless run needs an image
   }

@@ -22,6 +22,13 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                   "A file with the owner's notice, at most 5 lines, for the banner that a text "
                   "lister shows (default: the author owns the text, all rights reserved)")
       ->type_name("FILE");
+  command
+      .add_option("--from", options.from,
+                  "What FILE is: " + import::SourceKindHelp() +
+                      " (default: by FILE's name, "
+                      "else text)")
+      ->check(CLI::IsMember(import::SourceKindNames()))
+      ->type_name("KIND");
   CLI::Option* keep_tabs = command.add_flag(
       "--keep-tabs", options.keep_tabs,
       "Keep tabs as they are (the viewer shows a tab as one glyph) instead of expanding them");
@@ -42,18 +49,37 @@ Status MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
   return MakeDocumentImage(options, std::move(*source), made);
 }
 
-Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> source,
+Result<import::ImportedSource> ImportText(const TextOptions& options,
+                                          std::span<const uint8_t> file) {
+  const Result<const import::SourceKind*> kind =
+      import::ChooseSourceKind(options.from, options.text_path);
+  if (!kind) {
+    return kind.error();
+  }
+  Result<import::ImportedSource> imported = (*kind)->import(file);
+  if (!imported) {
+    return Error{options.text_path + ": " + imported.error().message};
+  }
+  return imported;
+}
+
+Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> file,
                          MadeDocument& made) {
-  Result<std::vector<uint8_t>> text = ConvertSourceText(source, options.source_options());
+  Result<import::ImportedSource> source = ImportText(options, file);
+  if (!source) {
+    return source.error();
+  }
+  Result<std::vector<uint8_t>> text = ConvertSourceText(source->text, options.source_options());
   if (!text) {
     return Error{options.text_path + ": " + text.error().message};
   }
 
-  // A title the author gives is taken as written or refused; one made from the file name is
-  // made to fit.
+  // A title the author gives is taken as written or refused; one made from the source's own
+  // title or the file name is made to fit.
   Result<std::vector<uint8_t>> title =
-      options.title ? ConvertLineText(*options.title)
-                    : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
+      options.title   ? ConvertLineText(*options.title)
+      : source->title ? DefaultTitle(*source->title)
+                      : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
     return Error{"title: " + title.error().message};
   }
@@ -82,7 +108,7 @@ Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> source
   if (!image) {
     return image.error();
   }
-  made.source = std::move(source);
+  made.source = std::move(source->text);
   made.image = std::move(*image);
   return Ok{};
 }

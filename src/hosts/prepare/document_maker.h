@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/import/source_kind.h"
 #include "hosts/prepare/source_text.h"
 #include "image/result.h"
 
@@ -21,6 +22,7 @@ struct TextOptions {
   std::string text_path;
   std::optional<std::string> title;  // default: the text file's name
   std::string notice_path;           // empty: the default notice
+  std::string from;                  // the kind of source (import::SourceKinds); empty: by name
   bool keep_tabs = false;
   int tab_width = 8;
 
@@ -29,12 +31,17 @@ struct TextOptions {
   }
 };
 
-// Adds --title, --notice, --keep-tabs and --tab-width to `command`; they are stored into
-// `options`, which must live until the command has run.
+// Adds --title, --notice, --from, --keep-tabs and --tab-width to `command`; they are stored
+// into `options`, which must live until the command has run.
 void AddTextOptions(CLI::App& command, TextOptions& options);
 
+// The text that make converts for `file`, the bytes of options.text_path: the file brought in
+// by the importer of its kind of source (--from, else its extension). An error names the file.
+Result<import::ImportedSource> ImportText(const TextOptions& options,
+                                          std::span<const uint8_t> file);
+
 struct MadeDocument {
-  std::vector<uint8_t> source;  // the text file as it was read
+  std::vector<uint8_t> source;  // the text that was converted: ImportText's, of the file read
   std::vector<uint8_t> image;
 };
 

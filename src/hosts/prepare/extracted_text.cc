@@ -12,7 +12,10 @@ std::string ToUtf8Text(std::span<const uint8_t> document_text) {
     if (byte == 0x0D && i + 1 < document_text.size() && document_text[i + 1] == 0x0A) {
       continue;  // the LF behind it ends the line
     }
-    if (byte < 0x80) {
+    // A tab goes out as a tab, the line feed and NUL as themselves; the PC's other control bytes
+    // as their symbols, which make turns back into the same bytes.
+    const bool kept = byte == '\t' || byte == 0x0A || byte == 0x0D || byte == 0;
+    if (byte < 0x80 && (kept || !image::IsCp437ControlGlyph(byte))) {
       out.push_back(static_cast<char>(byte));
     } else {
       image::AppendUtf8(image::Cp437ToUnicode(byte), out);

@@ -7,9 +7,10 @@
 
 namespace docshow::prepare {
 
-// Document text (PC characters, CR LF lines) as UTF-8 with LF line ends. Bytes 0x80..0xFF become
-// their glyphs; control characters and ASCII stay as they are, so that ConvertSourceText turns
-// the result back into the same bytes (tabs too, with keep_tabs).
+// Document text (PC characters, CR LF lines) as UTF-8 with LF line ends. Bytes 0x80..0xFF and
+// the control bytes the PC shows as symbols (☺, ►, ⌂...) become their glyphs; ASCII, NUL and
+// tabs stay as they are, so that ConvertSourceText turns the result back into the same bytes
+// (tabs too, with keep_tabs).
 std::string ToUtf8Text(std::span<const uint8_t> document_text);
 
 }  // namespace docshow::prepare

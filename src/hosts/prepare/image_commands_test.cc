@@ -44,6 +44,34 @@ TEST_F(ImageCommandsTest, MakeCheckExtractRoundTrip) {
   EXPECT_EQ(Read("AGAIN.EXE"), Read("NOTES.EXE"));
 }
 
+TEST_F(ImageCommandsTest, ThePcSymbolsGoInAndComeBackOutAsGlyphs) {
+  // Every control byte the PC shows as a symbol, written in UTF-8 and as raw bytes; ~~ is a tilde.
+  std::string symbols;
+  for (const char* glyph :
+       {"☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "♂", "♀", "♫", "☼", "►", "◄", "↕",
+        "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼", "⌂"}) {
+    symbols += glyph;
+  }
+  Write("symbols.txt", symbols + " ~~\n");
+  Write("raw.txt",
+        "\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16"
+        "\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F ~~\n");
+  ASSERT_EQ(Docshow("make symbols.txt -o S.EXE --title s").exit_code, 0);
+  ASSERT_EQ(Docshow("make raw.txt -o R.EXE --title s").exit_code, 0);
+  EXPECT_EQ(Read("S.EXE"), Read("R.EXE"));
+  EXPECT_EQ(Docshow("extract R.EXE -o back.txt").exit_code, 0);
+  EXPECT_EQ(Read("back.txt"), symbols + " ~~\n");
+  ASSERT_EQ(Docshow("make back.txt -o AGAIN.EXE --title s").exit_code, 0);
+  EXPECT_EQ(Read("AGAIN.EXE"), Read("R.EXE"));
+
+  Write("cr.txt", "a♪\n");
+  const Outcome refused = Docshow("make cr.txt -o CR.EXE");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("'♪' is the PC's carriage return, which ends a line"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
   Write("t.txt", "a\tb\n");
   ASSERT_EQ(Docshow("make t.txt -o T.EXE --keep-tabs").exit_code, 0);

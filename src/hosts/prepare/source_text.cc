@@ -48,23 +48,50 @@ bool IsUtf8Throughout(std::span<const uint8_t> bytes) {
   return true;
 }
 
-// Where ConvertLine notes the source column of each byte it makes, and what it could not map.
+// Where ConvertLine notes the source column of each byte it makes, and what it has to say about
+// the characters it could not map or mapped in a way worth knowing.
 struct LineRecord {
   std::vector<uint32_t> columns;
   std::vector<std::pair<size_t, std::string>> unmappable;  // column and message
+  std::vector<std::pair<size_t, std::string>> notes;
 };
+
+std::string Quoted(std::span<const uint8_t> sequence) {
+  return "'" + std::string(sequence.begin(), sequence.end()) + "'";
+}
 
 std::string Unmappable(char32_t code_point, std::span<const uint8_t> sequence) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return std::string(name) + " '" + std::string(sequence.begin(), sequence.end()) +
-         "' has no character in the PC character set (code page 437)";
+  return std::string(name) + " " + Quoted(sequence) +
+         " has no character in the PC character set (code page 437)";
+}
+
+// What becomes of a PC symbol written in Unicode whose byte is a control character: most are
+// that byte; the two that end a line cannot stand in one.
+struct ControlGlyph {
+  uint8_t byte;
+  std::string refusal;  // empty: the byte is taken
+};
+
+std::optional<ControlGlyph> ControlGlyphOf(char32_t code_point, std::span<const uint8_t> sequence) {
+  const std::optional<uint8_t> byte = image::Cp437ControlByteOfGlyph(code_point);
+  if (!byte) {
+    return std::nullopt;
+  }
+  if (*byte == kCr || *byte == kLf) {
+    return ControlGlyph{*byte, Quoted(sequence) + " is the PC's " +
+                                   (*byte == kCr ? "carriage return" : "line feed") +
+                                   ", which ends a line"};
+  }
+  return ControlGlyph{*byte, ""};
 }
 
 // Converts one line's characters (no line ends in `line`), expanding tabs unless told not to.
 // In a text that is UTF-8 throughout, a character without a PC glyph is an error, returned
 // without its line number. In one that is not, such a sequence is most likely PC characters that
-// happen to look like UTF-8 ("═╗" is CD BB, which decodes to U+037B), and its bytes are kept.
+// happen to look like UTF-8 ("═╗" is CD BB, which decodes to U+037B), and its bytes are kept; so
+// are the PC's symbols for control bytes, which in PC text are three bytes of box and Greek.
 // With a `record`, such an error is noted there instead, with '?' in place of the character.
 Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
                                          const SourceTextOptions& options, bool utf8_throughout,
@@ -93,22 +120,37 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
       ++i;
       continue;
     }
-    const std::optional<uint8_t> pc = image::UnicodeToCp437(decoded->code_point);
+    const std::span<const uint8_t> sequence = line.subspan(i, decoded->length);
+    std::optional<uint8_t> pc = image::UnicodeToCp437(decoded->code_point);
+    std::string refusal;
+    if (const std::optional<ControlGlyph> control = ControlGlyphOf(decoded->code_point, sequence);
+        control && utf8_throughout) {
+      pc = control->byte;
+      refusal = control->refusal;
+      if (control->byte == kTab && record != nullptr) {
+        record->notes.emplace_back(
+            column, Quoted(sequence) +
+                        " is kept as the PC's tab byte (09h), which docshow extract writes back "
+                        "as a tab");
+      }
+    }
     if (!pc && !utf8_throughout) {
-      for (size_t k = 0; k < decoded->length; ++k) {
-        put(line[i + k]);
+      for (uint8_t kept : sequence) {
+        put(kept);
       }
       i += decoded->length;
       continue;
     }
-    if (!pc) {
-      const std::string message = Unmappable(decoded->code_point, line.subspan(i, decoded->length));
+    if (!pc || !refusal.empty()) {
+      const std::string message =
+          refusal.empty() ? Unmappable(decoded->code_point, sequence) : refusal;
       if (record == nullptr) {
         return Error{"column " + std::to_string(column) + ": " + message};
       }
       record->unmappable.emplace_back(column, message);
+      pc = '?';
     }
-    put(pc.value_or('?'));
+    put(*pc);
     i += decoded->length;
   }
   if (record != nullptr) {
@@ -147,6 +189,9 @@ Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,
       record->positions.AddLine(std::move(line_record.columns));
       for (auto& [column, message] : line_record.unmappable) {
         record->unmappable.push_back({{line_number, column}, std::move(message)});
+      }
+      for (auto& [column, message] : line_record.notes) {
+        record->notes.push_back({{line_number, column}, std::move(message)});
       }
     }
     text.insert(text.end(), line->begin(), line->end());

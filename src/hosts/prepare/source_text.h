@@ -23,7 +23,10 @@ struct SourceTextOptions {
 //   each becomes CR LF, and a last line without a line end gets one;
 // - a UTF-8 byte order mark at the very start and a DOS end-of-file mark (0x1A) as the very last
 //   byte are dropped;
-// - each well-formed UTF-8 sequence becomes the PC character with its glyph; one that has none
+// - each well-formed UTF-8 sequence becomes the PC character with its glyph, the symbols of the
+//   control bytes included (☺ is 01h, ○ the tab byte 09h), but ◙ and ♪, the line feed and the
+//   carriage return, cannot stand inside a line and fail as a character without glyph does; one
+//   that has none
 //   fails with "line L, column C: ..." (both from 1, columns counting characters of the source
 //   line, a tab as one), unless the text is not UTF-8 throughout: then it is PC text whose bytes
 //   merely look like UTF-8, and they are kept;
@@ -34,16 +37,17 @@ struct SourceTextOptions {
 Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
                                                const SourceTextOptions& options = {});
 
-// A character without a PC glyph, where the author wrote it, and make's words for it.
-struct UnmappableCharacter {
+// Something said about a character of the source, where the author wrote it.
+struct SourceRemark {
   codes::SourcePosition position;
   std::string message;
 };
 
 // What ConvertSourceText can tell about the converted text besides its bytes.
 struct ConversionRecord {
-  codes::SourcePositions positions;  // the source place of every converted byte
-  std::vector<UnmappableCharacter> unmappable;
+  codes::SourcePositions positions;      // the source place of every converted byte
+  std::vector<SourceRemark> unmappable;  // what stops make: characters it cannot convert
+  std::vector<SourceRemark> notes;       // conversions worth knowing of (○ kept as a tab byte)
 };
 
 // ConvertSourceText that fills `record`: and where it would fail on a character without a PC

@@ -61,6 +61,16 @@ TEST(ConvertSourceText, Converts) {
       {"surrogate kept", "\xED\xA0\x80\n", {}, "\xED\xA0\x80\r\n"},
       {"beyond U+10FFFF kept", "\xF4\x90\x80\x80\n", {}, "\xF4\x90\x80\x80\r\n"},
       {"control characters kept", "\x01\x0C\x1B\x7F\n", {}, "\x01\x0C\x1B\x7F\r\n"},
+      {"the PC's symbols become their bytes",
+       "►▲▼◄♥♦♣♠•☺☻→←↑↓↕↔⌂♫☼§¶‼▬↨∟◘♂♀\n",
+       {},
+       "\x10\x1E\x1F\x11\x03\x04\x05\x06\x07\x01\x02\x1A\x1B\x18\x19\x12\x1D\x7F"
+       "\x0E\x0F\x15\x14\x13\x16\x17\x1C\x08\x0B\x0C\r\n"},
+      {"○ is the tab byte, not expanded", "a○b\n", {}, "a\tb\r\n"},
+      {"PC symbols in a text that is not UTF-8 are PC text",
+       "\x82 \xE2\x98\xBA\n",
+       {},
+       "\x82 \xE2\x98\xBA\r\n"},
       {"tab to column 8", "a\tb\n", {}, "a       b\r\n"},
       {"tab at a stop takes 8", "12345678\tx\n", {}, "12345678        x\r\n"},
       {"tabs in a row", "\t\tx\n", {}, std::string(16, ' ') + "x\r\n"},
@@ -85,8 +95,12 @@ TEST(ConvertSourceText, NamesLineAndColumnOfACharacterWithoutAPcGlyph) {
       {"euro sign", "first\nab€d\n",
        "line 2, column 3: U+20AC '€' has no character in the PC character set (code page 437)"},
       {"columns count characters", "ééé😀\n", "line 1, column 4: U+1F600 '😀'"},
-      {"a tab is one column", "\t→\n", "line 1, column 2: U+2192 '→'"},
+      {"a tab is one column", "\t€\n", "line 1, column 2: U+20AC '€'"},
       {"lines end at a lone CR too", "a\rb\r\nc\n€", "line 4, column 1: U+20AC"},
+      {"the PC's carriage return", "ab♪\n",
+       "line 1, column 3: '♪' is the PC's carriage return, which ends a line"},
+      {"the PC's line feed", "◙\n",
+       "line 1, column 1: '◙' is the PC's line feed, which ends a line"},
   };
   for (const auto& c : cases) {
     Result<std::vector<uint8_t>> text = ConvertSourceText(Bytes(c.source));
@@ -143,6 +157,14 @@ TEST(ConvertSourceText, RecordsEveryUnmappableCharacterAndGoesOn) {
   const Result<std::vector<uint8_t>> failed = ConvertSourceText(Bytes("a\xE2\x82\xAC\n"));
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().message, "line 1, column 2: " + record.unmappable[0].message);
+}
+
+TEST(ConvertSourceText, NotesThatTheTabSymbolComesBackAsATab) {
+  ConversionRecord record;
+  EXPECT_EQ(Text(ConvertSourceText(Bytes("x\n ○\n"), {}, record)), "x\r\n \t\r\n");
+  ASSERT_EQ(record.notes.size(), 1u);
+  EXPECT_EQ(record.notes[0].position, (codes::SourcePosition{2, 2}));
+  EXPECT_NE(record.notes[0].message.find("writes back as a tab"), std::string::npos);
 }
 
 }  // namespace
