@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "hosts/import/ansi_art.h"
+
 namespace docshow::import {
 namespace {
 
@@ -15,6 +17,7 @@ Result<ImportedSource> ImportPlainText(std::span<const uint8_t> source) {
 // The one table of source kinds: a new kind is one row here and an importer of its own.
 constexpr std::array kSourceKinds = {
     SourceKind{"text", "", "a plain text with tilde codes", ImportPlainText},
+    SourceKind{"ansi", ".ans", "ANSI art, as DOS's ANSI driver shows it", ImportAnsiArt},
 };
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {

@@ -167,7 +167,7 @@ void AddMake(CLI::App& app, int& exit_code, MakeWarnings warnings) {
       "make", "Turn a text file into a document image: a DOS program that shows the text");
   make->add_option("TEXT", options->text.text_path,
                    "The text: UTF-8 or the PC character set (code page 437), LF, CR LF or CR "
-                   "line ends")
+                   "line ends; or ANSI art (see --from)")
       ->required()
       ->type_name("FILE");
   make->add_option("-o,--output", options->image_path, "The document image to write (a .EXE)")
@@ -188,7 +188,12 @@ void AddMake(CLI::App& app, int& exit_code, MakeWarnings warnings) {
           "may take 59,288 bytes: the segment's last 256 bytes are the stack DOS starts it with. "
           "A text or notice longer than 262,144 bytes is refused unread beyond that. The default "
           "title is TEXT's file name, a character without a PC glyph as '?', cut to 77 "
-          "characters and '...' when longer than 80. The warnings of docshow lint (not its "
+          "characters and '...' when longer than 80. ANSI art (.ans or --from ansi) is shown as "
+          "DOS's "
+          "ANSI driver shows it on an 80-column screen, each row one line whose colour codes give "
+          "every cell its colours; the title of its SAUCE record is the default title, and art "
+          "that its SAUCE record says is not 80 columns wide is refused. The warnings of docshow "
+          "lint (not its "
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
           "written on an error. ") +
       kOutputRules);

@@ -72,6 +72,26 @@ TEST_F(ImageCommandsTest, ThePcSymbolsGoInAndComeBackOutAsGlyphs) {
       << refused.err;
 }
 
+TEST_F(ImageCommandsTest, AnsiArtIsChosenByItsExtensionOrByFrom) {
+  const std::string art = "\x1B[31mhi~\r\n";
+  Write("ART.ANS", art);
+  Write("art.txt", art);
+  const struct {
+    const char* args;
+    const char* text;
+  } cases[] = {
+      {"make ART.ANS -o A.EXE", "~04hi~~\n"},
+      {"make art.txt -o A.EXE --from ansi", "~04hi~~\n"},
+      {"make ART.ANS -o A.EXE --from text", "←[31mhi~\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome make = Docshow(c.args);
+    ASSERT_EQ(make.exit_code, 0) << c.args << ": " << make.err;
+    EXPECT_EQ(Docshow("extract A.EXE").out, c.text) << c.args;
+  }
+  EXPECT_EQ(Docshow("lint ART.ANS").exit_code, 0);
+}
+
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
   Write("t.txt", "a\tb\n");
   ASSERT_EQ(Docshow("make t.txt -o T.EXE --keep-tabs").exit_code, 0);
