@@ -1,7 +1,24 @@
-// Checks that a Result (or Status) holds a value, and says its error where it does not.
+// ASSERT_OK(result) and EXPECT_OK(result): the result holds a value (a Result or Status), or the
+// play went through (the viewer kit's Played); a failure shows the error. More may be streamed
+// after it, as after any assertion.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#define ASSERT_OK(result) ASSERT_TRUE((result).ok()) << (result).error().message
-#define EXPECT_OK(result) EXPECT_TRUE((result).ok()) << (result).error().message
+#include <string>
+
+namespace docshow::testing {
+
+template <typename Outcome>
+std::string FailureOf(const Outcome& outcome) {
+  if constexpr (requires { outcome.error().message; }) {
+    return outcome.error().message;
+  } else {
+    return outcome.error;
+  }
+}
+
+}  // namespace docshow::testing
+
+#define ASSERT_OK(outcome) ASSERT_TRUE((outcome).ok()) << ::docshow::testing::FailureOf(outcome)
+#define EXPECT_OK(outcome) EXPECT_TRUE((outcome).ok()) << ::docshow::testing::FailureOf(outcome)
