@@ -19,6 +19,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/dos_names.h"
+
 extern char** environ;
 
 namespace docshow::platform {
@@ -30,45 +32,6 @@ std::string Upper(std::string_view text) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return upper;
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// A drive letter is accepted and means nothing: every drive is the base folder.
-std::string_view WithoutDrive(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-    name.remove_prefix(2);
-  }
-  return name;
-}
-
-std::vector<std::string_view> SplitPath(std::string_view path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || IsSeparator(path[i])) {
-      parts.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
-
-// DOS pads the parts of its names with spaces and takes a dot with nothing after it as no
-// extension: "OUT.TXT ", "OUT." and "OUT. " all name OUT.
-std::string_view WithoutPadding(std::string_view part) {
-  if (part == "." || part == "..") {
-    return part;
-  }
-  const size_t end = part.find_last_not_of(" .");
-  return end == std::string_view::npos ? std::string_view{} : part.substr(0, end + 1);
-}
-
-bool IsValidPart(std::string_view part) {
-  constexpr std::string_view kForbidden = "\"*?<>|:";
-  return std::none_of(part.begin(), part.end(), [&](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos;
-  });
 }
 
 // The entry of `folder` that `part` names without regard to case; `part` itself when there is
@@ -236,7 +199,7 @@ std::string HostFileSystem::DeviceOf(std::string_view dos_name) {
   if (!name.empty() && name.back() == ':') {
     name.remove_suffix(1);
   }
-  const auto separator = std::find_if(name.rbegin(), name.rend(), IsSeparator);
+  const auto separator = std::find_if(name.rbegin(), name.rend(), IsDosSeparator);
   name.remove_prefix(static_cast<size_t>(name.rend() - separator));
   // DOS finds a device whatever extension or folder the name has: "LPT1.TXT" is the printer.
   name = name.substr(0, name.find('.'));
@@ -266,33 +229,13 @@ std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_vi
   if (!DeviceOf(dos_name).empty()) {
     return std::nullopt;
   }
-  std::string_view name = WithoutDrive(dos_name);
-  // Blanks before a name are skipped, as DOS's name parser skips them.
-  name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-  const std::vector<std::string_view> written = SplitPath(name);
-  if (written.back().empty() || written.back() == "." || written.back() == "..") {
-    return std::nullopt;  // a folder, not a file
+  const std::optional<std::vector<std::string>> parts = DosPathParts(dos_name);
+  if (!parts) {
+    return std::nullopt;
   }
+  // Each part matches an existing entry of the folder it is in without regard to case.
   std::vector<std::string> resolved;
-  for (size_t index = 0; index < written.size(); ++index) {
-    const std::string_view part = WithoutPadding(written[index]);
-    // Only the leading separator of a name from the root leaves an empty part; a part of
-    // nothing but spaces and dots ("...") names nothing DOS can create, nor does one that starts
-    // with a blank.
-    const bool root = index == 0 && written[index].empty();
-    if (!IsValidPart(part) || (part.empty() && !root) || part.starts_with(' ')) {
-      return std::nullopt;
-    }
-    if (part.empty() || part == ".") {
-      continue;
-    }
-    if (part == "..") {
-      // As in DOS, going up from the root stays at the root.
-      if (!resolved.empty()) {
-        resolved.pop_back();
-      }
-      continue;
-    }
+  for (const std::string& part : *parts) {
     std::filesystem::path folder = base_folder_;
     for (const std::string& done : resolved) {
       folder /= done;

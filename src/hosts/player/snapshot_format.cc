@@ -11,8 +11,22 @@ namespace {
 
 using platform::Screen;
 
-// A JSON string literal. The glyphs are all printable, but quotes and backslashes need escapes
-// and nothing below U+0020 may pass unescaped.
+std::string StateLine(const Snapshot& snapshot) {
+  std::string line = "cursor " + std::to_string(snapshot.screen.cursor_row) + "," +
+                     std::to_string(snapshot.screen.cursor_column);
+  if (snapshot.ended) {
+    line += " ended exit ";
+    line += snapshot.exit_code ? std::to_string(*snapshot.exit_code) : "?";
+  } else {
+    line += " waiting";
+  }
+  return line;
+}
+
+}  // namespace
+
+// The glyphs are all printable, but quotes and backslashes need escapes and nothing below
+// U+0020 may pass unescaped.
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
@@ -29,20 +43,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
   out += '"';
 }
-
-std::string StateLine(const Snapshot& snapshot) {
-  std::string line = "cursor " + std::to_string(snapshot.screen.cursor_row) + "," +
-                     std::to_string(snapshot.screen.cursor_column);
-  if (snapshot.ended) {
-    line += " ended exit ";
-    line += snapshot.exit_code ? std::to_string(*snapshot.exit_code) : "?";
-  } else {
-    line += " waiting";
-  }
-  return line;
-}
-
-}  // namespace
 
 std::string ScreenRowText(const Screen& screen, int row) {
   std::string text;

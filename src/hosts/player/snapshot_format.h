@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "hosts/player/play_program.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
+
+// Appends `text` (UTF-8) to `out` as a JSON string literal.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // One row of the screen: its 80 glyphs in UTF-8 (a zero byte shows as a space).
 std::string ScreenRowText(const platform::Screen& screen, int row);

@@ -1,11 +1,13 @@
 #include "hosts/web/browser_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
 #include "hosts/keys/pc_keyboard.h"
 #include "image/cp437.h"
+#include "image/layout.h"
 
 namespace docshow::hosts {
 namespace {
@@ -58,7 +60,50 @@ Modifier NamedKeyModifier(uint8_t modifiers) {
   return Modifier::kNone;
 }
 
+// The field editor's keys other than characters, by KeyboardEvent.key.
+constexpr std::array<std::string_view, 9> kEditingKeys = {
+    "Escape", "Enter", "Backspace", "Delete", "Insert", "ArrowLeft", "ArrowRight", "Home", "End"};
+
+bool IsCommandKey(platform::Key pc_key, std::span<const uint8_t> scan_codes) {
+  return std::find(scan_codes.begin(), scan_codes.end(), pc_key.scan) != scan_codes.end() ||
+         (pc_key.scan >= image::kScanF1 && pc_key.scan <= image::kScanF10) ||
+         pc_key.character == 'S' || pc_key.character == 's';
+}
+
 }  // namespace
+
+bool ViewerTakesKey(std::string_view key, uint8_t modifiers, platform::Key pc_key, WaitKind wait,
+                    std::span<const uint8_t> scan_codes) {
+  if (key == "F11" || key == "F12") {
+    return false;
+  }
+  const bool ctrl = (modifiers & kBrowserCtrl) != 0;
+  const bool alt = (modifiers & kBrowserAlt) != 0;
+  // AltGr, which browsers report as Ctrl with Alt, types a character rather than a shortcut.
+  const bool alt_graph = ctrl && alt && SingleCodePoint(key).has_value();
+  if ((ctrl || alt) && !alt_graph) {
+    const uint8_t scroll_down =
+        scan_codes.size() >= static_cast<size_t>(image::CommandIndex::kScrollDown)
+            ? scan_codes[static_cast<size_t>(image::CommandIndex::kScrollDown) - 1]
+            : 0;
+    return (wait == WaitKind::kCommand || wait == WaitKind::kAutoScroll) &&
+           pc_key.scan == scroll_down && scroll_down != 0;
+  }
+  if (key == "Tab") {
+    return wait == WaitKind::kPrompt;
+  }
+  switch (wait) {
+    case WaitKind::kCommand:
+      return IsCommandKey(pc_key, scan_codes);
+    case WaitKind::kPrompt:
+      return SingleCodePoint(key).has_value() ||
+             std::find(kEditingKeys.begin(), kEditingKeys.end(), key) != kEditingKeys.end();
+    case WaitKind::kAutoScroll:
+    case WaitKind::kAnyKey:
+      return true;
+  }
+  return false;
+}
 
 std::optional<platform::Key> KeyForBrowserEvent(std::string_view key, std::string_view code,
                                                 uint8_t modifiers) {

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "hosts/web/viewer_wait.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
@@ -25,5 +27,15 @@ enum BrowserModifier : uint8_t {
 // alone, a dead key, Ctrl-1): the page leaves those to the browser.
 std::optional<platform::Key> KeyForBrowserEvent(std::string_view key, std::string_view code,
                                                 uint8_t modifiers);
+
+// Whether the viewer, waiting as `wait` says, takes `pc_key`, the key of a keydown event with
+// KeyboardEvent.key `key` and the modifiers held: the page then keeps the event from the browser
+// and types the key; any other key is the browser's alone. F11 and F12 are always the browser's,
+// and so are Ctrl and Alt shortcuts but Ctrl-S and Alt-S while the viewer reads commands (S alone
+// switches the output path; with Ctrl or Alt it scrolls), and Tab unless a prompt is open.
+// Commands: the keys of `scan_codes` (ScanCodeTable), F1-F10 and S. Automatic scrolling: any
+// key, since any key ends it. A prompt: characters and the editing keys. "Press any key": any.
+bool ViewerTakesKey(std::string_view key, uint8_t modifiers, platform::Key pc_key, WaitKind wait,
+                    std::span<const uint8_t> scan_codes);
 
 }  // namespace docshow::hosts

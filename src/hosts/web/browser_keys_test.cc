@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "image/layout.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -65,6 +67,74 @@ TEST(BrowserKeysTest, GivesTheCodesThePcKeyboardGives) {
     const std::optional<platform::Key> key = KeyForBrowserEvent(c.key, c.code, c.modifiers);
     const int got = key ? key->character | key->scan << 8 : -1;
     EXPECT_EQ(got, c.expected) << c.key << " " << c.code << " modifiers " << int{c.modifiers};
+  }
+}
+
+// Which keys the page keeps from the browser, in each of the viewer's waits.
+TEST(BrowserKeysTest, KeepsOnlyTheKeysTheViewerTakes) {
+  using enum WaitKind;
+  struct KeyCase {
+    const char* key;
+    const char* code;
+    uint8_t modifiers;
+    WaitKind wait;
+    bool kept;
+  } const cases[] = {
+      // Commands, by their scan codes and F1-F10; S switches the output path.
+      {"PageDown", "PageDown", 0, kCommand, true},
+      {"ArrowUp", "ArrowUp", 0, kCommand, true},
+      {"Escape", "Escape", 0, kCommand, true},
+      {"f", "KeyF", 0, kCommand, true},
+      {"F", "KeyF", kBrowserShift, kCommand, true},
+      {"F1", "F1", 0, kCommand, true},
+      {"F10", "F10", 0, kCommand, true},
+      {"s", "KeyS", 0, kCommand, true},
+      {"s", "KeyS", kBrowserCtrl, kCommand, true},
+      {"s", "KeyS", kBrowserAlt, kAutoScroll, true},
+      // What no command reads, and the browser's own keys.
+      {"x", "KeyX", 0, kCommand, false},
+      {" ", "Space", 0, kCommand, false},
+      {"Tab", "Tab", 0, kCommand, false},
+      {"Tab", "Tab", kBrowserShift, kCommand, false},
+      {"F11", "F11", 0, kCommand, false},
+      {"F12", "F12", 0, kCommand, false},
+      {"F12", "F12", 0, kAnyKey, false},
+      {"I", "KeyI", kBrowserCtrl | kBrowserShift, kCommand, false},
+      {"r", "KeyR", kBrowserCtrl, kCommand, false},
+      {"l", "KeyL", kBrowserCtrl, kCommand, false},
+      {"f", "KeyF", kBrowserCtrl, kCommand, false},
+      {"d", "KeyD", kBrowserAlt, kCommand, false},
+      {"ArrowLeft", "ArrowLeft", kBrowserAlt, kCommand, false},
+      {"p", "KeyP", kBrowserCtrl, kCommand, false},
+      {"PageDown", "PageDown", kBrowserCtrl, kCommand, false},
+      {"-", "Minus", kBrowserCtrl, kCommand, false},
+      {"s", "KeyS", kBrowserCtrl, kPrompt, false},
+      // A prompt takes characters and the editing keys, Tab included (the focus stays).
+      {"a", "KeyA", 0, kPrompt, true},
+      {" ", "Space", 0, kPrompt, true},
+      {"@", "KeyQ", kBrowserCtrl | kBrowserAlt, kPrompt, true},  // AltGr
+      {"Backspace", "Backspace", 0, kPrompt, true},
+      {"Delete", "Delete", 0, kPrompt, true},
+      {"Insert", "Insert", 0, kPrompt, true},
+      {"Home", "Home", 0, kPrompt, true},
+      {"Enter", "Enter", 0, kPrompt, true},
+      {"Escape", "Escape", 0, kPrompt, true},
+      {"Tab", "Tab", 0, kPrompt, true},
+      {"PageDown", "PageDown", 0, kPrompt, false},
+      {"F1", "F1", 0, kPrompt, false},
+      // Any key ends automatic scrolling or "Press any key", but Tab and shortcuts.
+      {"x", "KeyX", 0, kAutoScroll, true},
+      {"Insert", "Insert", 0, kAutoScroll, true},
+      {" ", "Space", 0, kAnyKey, true},
+      {"Tab", "Tab", 0, kAnyKey, false},
+      {"r", "KeyR", kBrowserCtrl, kAnyKey, false},
+  };
+  for (const KeyCase& c : cases) {
+    const std::optional<platform::Key> key = KeyForBrowserEvent(c.key, c.code, c.modifiers);
+    ASSERT_TRUE(key) << c.key;
+    EXPECT_EQ(ViewerTakesKey(c.key, c.modifiers, *key, c.wait, image::kCommandScanCodes), c.kept)
+        << c.key << " " << c.code << " modifiers " << int{c.modifiers} << " wait "
+        << static_cast<int>(c.wait);
   }
 }
 

@@ -2,18 +2,10 @@
 
 #include <utility>
 
+#include "platform/dos_names.h"
 #include "platform/host_file_system.h"
 
 namespace docshow::hosts {
-namespace {
-
-// The last part of a DOS path, without its drive.
-std::string_view FileName(std::string_view dos_name) {
-  const size_t separator = dos_name.find_last_of("\\/:");
-  return separator == std::string_view::npos ? dos_name : dos_name.substr(separator + 1);
-}
-
-}  // namespace
 
 WebFiles::WebFiles(Download download) : download_(std::move(download)) {}
 
@@ -30,12 +22,13 @@ std::optional<int> WebFiles::Create(std::string_view dos_name) {
   if (const std::string device = platform::HostFileSystem::DeviceOf(dos_name); !device.empty()) {
     return OpenDevice(device);
   }
-  const std::string_view name = FileName(dos_name);
-  if (name.empty()) {
+  // The same names as on a disk, by the same rules; the download takes the file's own name.
+  const std::optional<std::vector<std::string>> parts = platform::DosPathParts(dos_name);
+  if (!parts || parts->empty()) {
     return std::nullopt;
   }
   const int handle = next_handle_++;
-  open_[handle].name = std::string(name);
+  open_[handle].name = parts->back();
   return handle;
 }
 

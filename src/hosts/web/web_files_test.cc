@@ -1,10 +1,14 @@
 #include "hosts/web/web_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/host_file_system.h"
 
 namespace docshow::hosts {
 namespace {
@@ -54,6 +58,49 @@ TEST(WebFilesTest, OffersWhatWasWrittenUnderTheNameOnceClosed) {
     EXPECT_FALSE(files.Close(*handle));
     EXPECT_FALSE(files.Write(*handle, Bytes("x")).has_value());
   }
+}
+
+// T's names are read as docshow play reads them on a disk: the download is named as the file
+// that play would write, and a name that play refuses is refused here too.
+TEST(WebFilesTest, NamesFilesAsTheDiskDoes) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("docshow_web_files_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const platform::HostFileSystem disk(folder);
+  const char* const names[] = {
+      "OUT.TXT",
+      "  OUT.TXT",
+      "OUT. ",
+      "OUT.TXT.. ",
+      "a:..\\..\\OUT.TXT",
+      "DIR\\..\\B.TXT",
+      "\\ROOT.TXT",
+      "..",
+      "...",
+      ".",
+      "DIR\\",
+      "DIR\\ X.TXT",
+      "*.TXT",
+      "A?B",
+      "TAB\tX",
+      "",
+      "C:",
+      "  ",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(std::string("'") + name + "'");
+    std::vector<std::string> offered;
+    WebFiles files([&](const std::string& as, std::span<const uint8_t>) { offered.push_back(as); });
+    const std::optional<int> handle = files.Create(name);
+    const std::optional<std::filesystem::path> path = disk.HostPath(name);
+    ASSERT_EQ(handle.has_value(), path.has_value());
+    if (handle) {
+      files.Write(*handle, Bytes("x"));
+      files.Close(*handle);
+      EXPECT_EQ(offered, std::vector<std::string>{path->filename().string()});
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(WebFilesTest, AFileClosedEmptyIsNotOffered) {

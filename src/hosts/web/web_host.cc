@@ -1,15 +1,8 @@
 #include "hosts/web/web_host.h"
 
-#include <array>
-#include <string>
-#include <vector>
-
-#include "hosts/pc_display/screen_pixels.h"
 #include "hosts/run/command_text.h"
 #include "hosts/terminal/tick_clock.h"
 #include "hosts/web/web_page.h"
-#include "image/cp437.h"
-#include "image/layout.h"
 
 namespace docshow::hosts {
 namespace {
@@ -26,22 +19,6 @@ double MillisecondsToNextTick() {
       ticks + 1 >= kTicksPerDay ? kNanosecondsPerDay : TickStartNs(ticks + 1);
   const int64_t wait_ns = boundary_ns > now_ns ? boundary_ns - now_ns : 0;
   return static_cast<double>(wait_ns) / kNanosecondsPerMillisecond + kTickWakeMarginMs;
-}
-
-// The title bar's text as the document has it now (a title command changes it): the shown bytes
-// of TitleField, zero bytes as spaces, without the blanks around it.
-std::string TitleOf(const platform::Machine& machine) {
-  const std::span<const uint8_t> field = machine.memory()
-                                             .Segment(machine.program_segment())
-                                             .subspan(image::kTitleField, image::kTitleWidth);
-  std::vector<uint8_t> shown(field.begin(), field.end());
-  for (uint8_t& byte : shown) {
-    byte = byte == 0 ? ' ' : byte;
-  }
-  const std::string text = image::Cp437ToUtf8(shown);
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? ""
-                                    : text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
 }  // namespace
@@ -96,20 +73,6 @@ bool WebHost::TypeKeys(platform::Machine& machine) {
     typed = true;
   }
   return typed;
-}
-
-void WebHost::Show(const platform::Machine& machine) {
-  static std::vector<uint8_t> characters_on(kScreenPixelBytes);
-  static std::vector<uint8_t> characters_off(kScreenPixelBytes);
-  const platform::Screen screen = machine.screen();
-  DrawScreenPixels(screen, {true, false}, characters_on);
-  std::span<const uint8_t> off;
-  if (HasBlinkingCells(screen)) {
-    DrawScreenPixels(screen, {false, false}, characters_off);
-    off = characters_off;
-  }
-  web_page::Show(characters_on, off, screen.cursor_row, screen.cursor_column, CursorColour(screen),
-                 TitleOf(machine));
 }
 
 bool WebHost::ConsentToCommand(platform::Machine&, std::string_view command) {

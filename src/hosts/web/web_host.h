@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/web/page_screen.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -28,7 +29,7 @@ class WebHost : public platform::Host {
 
   int beeps() const { return beeps_; }
   // Shows the screen as it stands.
-  static void Show(const platform::Machine& machine);
+  void Show(const platform::Machine& machine) { page_screen_.Show(machine); }
 
  private:
   // Types the keys the page has, as many as the PC's buffer takes; whether any went in.
@@ -37,6 +38,7 @@ class WebHost : public platform::Host {
   std::optional<uint32_t> last_tick_;
   bool tick_read_since_poll_ = false;
   int beeps_ = 0;
+  PageScreen page_screen_;
 };
 
 }  // namespace docshow::hosts

@@ -10,10 +10,12 @@
 #include "core/viewer.h"
 #include "hosts/player/snapshot_format.h"
 #include "hosts/web/browser_keys.h"
+#include "hosts/web/viewer_wait.h"
 #include "hosts/web/web_files.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_page.h"
 #include "image/check.h"
+#include "image/layout.h"
 #include "platform/loader.h"
 
 namespace docshow::hosts {
@@ -25,8 +27,8 @@ EM_ASYNC_JS(void, WaitForInputJs, (double timeout_ms, int keys_in_buffer),
             { await Module.docshowPage.waitForInput(timeout_ms, keys_in_buffer != 0); });
 EM_JS(void, ShowJs,
       (const uint8_t* on, const uint8_t* off, int row, int column, int red, int green, int blue,
-       const char* title),
-      { Module.docshowPage.show(on, off, row, column, red, green, blue, UTF8ToString(title)); });
+       const char* state),
+      { Module.docshowPage.show(on, off, row, column, red, green, blue, UTF8ToString(state)); });
 EM_JS(void, OfferDownloadJs, (const char* name, const uint8_t* bytes, int size),
       { Module.docshowPage.offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, ShowFaultJs, (const char* message),
@@ -39,9 +41,9 @@ void WaitForInput(double timeout_ms, bool keys_in_buffer) {
   WaitForInputJs(timeout_ms, keys_in_buffer ? 1 : 0);
 }
 void Show(std::span<const uint8_t> characters_on, std::span<const uint8_t> characters_off,
-          int cursor_row, int cursor_column, Rgb cursor_colour, const std::string& title) {
+          int cursor_row, int cursor_column, Rgb cursor_colour, const std::string& state) {
   ShowJs(characters_on.data(), characters_off.empty() ? nullptr : characters_off.data(), cursor_row,
-         cursor_column, cursor_colour.red, cursor_colour.green, cursor_colour.blue, title.c_str());
+         cursor_column, cursor_colour.red, cursor_colour.green, cursor_colour.blue, state.c_str());
 }
 void OfferDownload(const std::string& name, std::span<const uint8_t> bytes) {
   OfferDownloadJs(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
@@ -95,7 +97,7 @@ int Run(std::span<const uint8_t> image, bool monochrome) {
   last_end = end;
   running_machine = nullptr;
   running_host = nullptr;
-  WebHost::Show(machine);
+  host.Show(machine);
   return exit_code;
 }
 
@@ -111,11 +113,27 @@ EMSCRIPTEN_KEEPALIVE int docshow_run(const uint8_t* image, int size, int monochr
                              monochrome != 0);
 }
 
-// The PC key of a keydown event (see KeyForBrowserEvent) as character | scan << 8, or -1.
-EMSCRIPTEN_KEEPALIVE int docshow_translate_key(const char* key, const char* code, int modifiers) {
+// The PC key of a keydown event (see KeyForBrowserEvent) as character | scan << 8, or -1 when
+// the key is the browser's: it has no PC key, or the viewer would not take it (ViewerTakesKey).
+// `caught_up`: the viewer waits with every key typed so far read, so that its screen tells what
+// it waits for; while it has keys to read, every key with a PC key but F11 and F12 is its own.
+EMSCRIPTEN_KEEPALIVE int docshow_translate_key(const char* key, const char* code, int modifiers,
+                                               int caught_up) {
+  using namespace docshow::hosts;
+  const auto browser_modifiers = static_cast<uint8_t>(modifiers);
   const std::optional<docshow::platform::Key> pc_key =
-      docshow::hosts::KeyForBrowserEvent(key, code, static_cast<uint8_t>(modifiers));
-  return pc_key ? pc_key->character | pc_key->scan << 8 : -1;
+      KeyForBrowserEvent(key, code, browser_modifiers);
+  if (!pc_key || running_machine == nullptr) {
+    return -1;
+  }
+  const docshow::platform::Machine& machine = *running_machine;
+  const std::span<const uint8_t> segment = machine.memory().Segment(machine.program_segment());
+  const WaitKind wait =
+      caught_up != 0 ? ViewerWaitOf(machine.screen(), segment).kind : WaitKind::kAnyKey;
+  const bool taken = ViewerTakesKey(
+      key, browser_modifiers, *pc_key, wait,
+      segment.subspan(docshow::image::kScanCodeTable, docshow::image::kScanCodeTableSize));
+  return taken ? pc_key->character | pc_key->scan << 8 : -1;
 }
 
 // The screen as it stands, in the JSON form of docshow play --json.

@@ -19,10 +19,11 @@ int TakeKey();
 void WaitForInput(double timeout_ms, bool keys_in_buffer = false);
 
 // Shows the screen: `characters_on` drawn with blinking characters shown, `characters_off` (empty
-// when nothing blinks) with them hidden; the cursor at (row, column) in `cursor_colour`. `title`
-// (UTF-8) becomes the page's title.
+// when nothing blinks) with them hidden; the cursor at (row, column) in `cursor_colour`.
+// `state` is the rest, as JSON (see page_screen.cc): the title, the rows as text, what the viewer
+// waits for, where the reader is.
 void Show(std::span<const uint8_t> characters_on, std::span<const uint8_t> characters_off,
-          int cursor_row, int cursor_column, Rgb cursor_colour, const std::string& title);
+          int cursor_row, int cursor_column, Rgb cursor_colour, const std::string& state);
 
 // Offers `bytes` as a download named `name`.
 void OfferDownload(const std::string& name, std::span<const uint8_t> bytes);

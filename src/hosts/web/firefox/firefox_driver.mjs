@@ -40,6 +40,11 @@ const requests = {
   down: (key) => page.keyboard.down(key),
   up: (key) => page.keyboard.up(key),
   click: (selector) => page.click(selector),
+  // {width, height, scale}: the window's size in CSS pixels and device pixels per CSS pixel.
+  viewport: ({ width, height, scale }) =>
+    page.setViewport({ width, height, deviceScaleFactor: scale }).then(() => null),
+  // {x, y, deltaY}: the wheel turned with the pointer at (x, y).
+  wheel: ({ x, y, deltaY }) => page.mouse.move(x, y).then(() => page.mouse.wheel({ deltaY })),
   title: () => page.title(),
   screenshot: () => page.screenshot({ encoding: "base64" }),
 };
