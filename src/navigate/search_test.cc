@@ -170,7 +170,7 @@ TEST(GotoLineTest, TakesTheEntryByItsRules) {
     }
     script += "Enter";
     const Played played = PlayText(text, script);
-    ASSERT_TRUE(played.ok()) << "'" << e.entry << "': " << played.error;
+    ASSERT_OK(played) << "'" << e.entry << "'";
     EXPECT_EQ(testing::StatusRow(played.final_screen()), e.row) << "'" << e.entry << "'";
   }
 }
