@@ -31,11 +31,13 @@ Result<std::vector<uint16_t>> BuildLineTable(std::span<const uint8_t> text) {
   }
   const uint64_t needed = text.size() + 2 * starts.size();
   if (needed > kMaxPreparedTextAndTable) {
-    return Error{"the text and its LineTable need " + Grouped(needed) + " bytes; the limit is " +
-                     Grouped(kMaxPreparedTextAndTable) + " (the segment's last " +
-                     std::to_string(kEntryStackReserve) +
-                     " bytes are the stack DOS starts it with)",
-                 ErrorKind::kDoesNotFit};
+    // In the author's words: the table of line starts is the viewer's own business.
+    return Error{
+        "the text is too long for a document image: with 4 bytes a line beside its "
+        "characters it takes " +
+            Grouped(needed) + " bytes, " + Grouped(needed - kMaxPreparedTextAndTable) +
+            " more than the " + Grouped(kMaxPreparedTextAndTable) + " an image holds",
+        ErrorKind::kDoesNotFit};
   }
   std::vector<uint16_t> table;
   table.reserve(starts.size());

@@ -53,7 +53,7 @@ struct CommandGroup {
 constexpr std::array<CommandGroup, 6> kCommandGroups = {{
     {{"make", "check", "extract"},
      [](CLI::App& app, int& exit_code) {
-       docshow::hosts::AddImageCommands(app, exit_code, docshow::lint::MakeWarnings);
+       docshow::hosts::AddImageCommands(app, exit_code, docshow::lint::MakeLintReport());
      }},
     {{"lint"}, docshow::hosts::AddLintCommand},
     {{"view"}, docshow::hosts::AddViewCommand},

@@ -9,7 +9,8 @@
 
 namespace docshow::import {
 
-Result<ImportedSource> ImportAnsiArt(std::span<const uint8_t> file) {
+Result<ImportedSource> ImportAnsiArt(std::span<const uint8_t> file,
+                                     const ImportOptions& /*options*/) {
   const SplitArt split = SplitSauce(file);
   if (split.sauce && split.sauce->SaysWidth() && split.sauce->width != kArtColumns) {
     return Error{"the art is " + std::to_string(split.sauce->width) +
@@ -20,7 +21,8 @@ Result<ImportedSource> ImportAnsiArt(std::span<const uint8_t> file) {
     return rows.error();
   }
   const std::string text = ArtText(*rows);
-  ImportedSource imported{.text = {text.begin(), text.end()}, .title = std::nullopt};
+  ImportedSource imported;
+  imported.text.assign(text.begin(), text.end());
   if (split.sauce && !split.sauce->title.empty()) {
     const std::string& title = split.sauce->title;
     imported.title =

@@ -5,19 +5,26 @@
 #include <cctype>
 
 #include "hosts/import/ansi_art.h"
+#include "hosts/import/markdown_source.h"
 
 namespace docshow::import {
 namespace {
 
 // A plain text is its own document source.
-Result<ImportedSource> ImportPlainText(std::span<const uint8_t> source) {
-  return ImportedSource{.text = {source.begin(), source.end()}, .title = std::nullopt};
+Result<ImportedSource> ImportPlainText(std::span<const uint8_t> source,
+                                       const ImportOptions& /*options*/) {
+  ImportedSource imported;
+  imported.text.assign(source.begin(), source.end());
+  return imported;
 }
 
 // The one table of source kinds: a new kind is one row here and an importer of its own.
 constexpr std::array kSourceKinds = {
     SourceKind{"text", "", "a plain text with tilde codes", ImportPlainText},
     SourceKind{"ansi", ".ans", "ANSI art, as DOS's ANSI driver shows it", ImportAnsiArt},
+    SourceKind{"markdown", ".md .markdown",
+               "Markdown (CommonMark with GitHub's tables), laid out with a contents menu",
+               ImportMarkdown},
 };
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {

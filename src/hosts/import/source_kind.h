@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/codes/source_positions.h"
+#include "hosts/markdown/markdown.h"
 #include "image/result.h"
 
 namespace docshow::import {
@@ -18,9 +20,24 @@ namespace docshow::import {
 struct ImportedSource {
   std::vector<uint8_t> text;
   std::optional<std::string> title;  // UTF-8: the source's own title, for the default title
+  // Where line k, character c (both from 0) of `text` came from in the source, for a text that
+  // is laid out anew rather than the source's own lines (Markdown); none: the source's lines.
+  std::optional<codes::SourcePositions> places;
+  // What the author may want to know of the import (what it left out), at its source place.
+  struct Note {
+    codes::SourcePosition position;
+    std::string message;
+  };
+  std::vector<Note> notes;
 };
 
-using Importer = Result<ImportedSource> (*)(std::span<const uint8_t> source);
+// How a kind that lays its source out (Markdown) does it; the other kinds take no options.
+struct ImportOptions {
+  markdown::MarkdownOptions markdown;
+};
+
+using Importer = Result<ImportedSource> (*)(std::span<const uint8_t> source,
+                                            const ImportOptions& options);
 
 struct SourceKind {
   std::string_view name;         // as --from takes it

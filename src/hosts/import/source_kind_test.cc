@@ -15,6 +15,10 @@ TEST(SourceKindTest, FromNamesTheKindElseTheFileNameDoes) {
            Case{"", "notes.txt", "text"},
            Case{"", "README", "text"},
            Case{"text", "notes.txt", "text"},
+           Case{"", "README.md", "markdown"},
+           Case{"", "a/NOTES.Markdown", "markdown"},
+           Case{"markdown", "README", "markdown"},
+           Case{"text", "README.md", "text"},
        }) {
     SCOPED_TRACE(std::string(c.from) + " " + c.path);
     const Result<const SourceKind*> kind = ChooseSourceKind(c.from, c.path);
@@ -33,7 +37,7 @@ TEST(SourceKindTest, AnUnknownKindIsRefusedNamingTheKinds) {
 TEST(SourceKindTest, PlainTextIsItsOwnSource) {
   const uint8_t bytes[] = {'a', '~', '~', 0xCD, '\n'};
   const Result<ImportedSource> imported =
-      ChooseSourceKind("", "a.txt").value()->import(std::span<const uint8_t>(bytes));
+      ChooseSourceKind("", "a.txt").value()->import(std::span<const uint8_t>(bytes), {});
   ASSERT_TRUE(imported);
   EXPECT_EQ(imported->text, std::vector<uint8_t>(std::begin(bytes), std::end(bytes)));
   EXPECT_FALSE(imported->title);

@@ -4,6 +4,7 @@
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/lint/document.h"
+#include "hosts/lint/warning_ids.h"
 #include "image/cp437.h"
 #include "screen/screen.h"
 
@@ -29,20 +30,21 @@ class CodeChecker {
       }
     }
     if (hidden_from_) {
-      Warn(*hidden_from_,
+      Warn(*hidden_from_, warning::kHiddenToEnd,
            "'~/O' hides the text that follows and no '~/N' comes after it: the rest of the "
            "document is hidden (until the reader presses a key)");
     }
     if (locked_from_) {
-      Warn(*locked_from_,
+      Warn(*locked_from_, warning::kLockedToEnd,
            "'~/P' locks the keyboard to F1-F10 and Esc and no '~/R' comes after it: the keyboard "
            "stays locked for the rest of the document");
     }
   }
 
  private:
-  void Warn(const DocumentCode& code, std::string message) {
-    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message)});
+  void Warn(const DocumentCode& code, std::string_view id, std::string message) {
+    findings_.push_back(
+        {Severity::kWarning, document_.At(code), std::move(message), std::string(id)});
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, code.length);
@@ -52,20 +54,22 @@ class CodeChecker {
     switch (code.kind) {
       case CodeKind::kBrokenColour: {
         const std::string shown = document_.Quote(code.line, code.column + 1, 2);
-        Warn(code, "'~" + shown +
-                       "' is no colour code (a colour takes two hex digits): the tilde is "
-                       "dropped and '" +
-                       shown + "' shows as text");
+        Warn(code, warning::kColourCode,
+             "'~" + shown +
+                 "' is no colour code (a colour takes two hex digits): the tilde is "
+                 "dropped and '" +
+                 shown + "' shows as text");
         return;
       }
       case CodeKind::kPlainTilde:
         if (code.key == kLineEnd) {
-          Warn(code,
+          Warn(code, warning::kStrayTilde,
                "a tilde at the end of a line starts no code: it shows as itself (write '~~' "
                "for a tilde)");
         } else {
-          Warn(code, "'~" + Glyph(code.key) +
-                         "' starts no code: the tilde shows as itself (write '~~' for a tilde)");
+          Warn(code, warning::kStrayTilde,
+               "'~" + Glyph(code.key) +
+                   "' starts no code: the tilde shows as itself (write '~~' for a tilde)");
         }
         return;
       case CodeKind::kCommand:
@@ -80,7 +84,8 @@ class CodeChecker {
     const std::optional<CommandLetter> command = codes::FindCommandLetter(code.key);
     if (!command) {
       if (code.key == kLineEnd) {
-        Warn(code, "'~/' at the end of a line names no command: the viewer drops it");
+        Warn(code, warning::kUnknownCommand,
+             "'~/' at the end of a line names no command: the viewer drops it");
         return;
       }
       std::string message = "'~/" + Glyph(code.key) + "' names no command: the viewer drops the '" +
@@ -89,7 +94,7 @@ class CodeChecker {
         message +=
             " (commands are capitals: '~/" + Glyph(static_cast<uint8_t>(code.key - 0x20)) + "')";
       }
-      Warn(code, message);
+      Warn(code, warning::kUnknownCommand, message);
       return;
     }
     if (command->braced) {
@@ -113,8 +118,9 @@ class CodeChecker {
         locked_from_.reset();
         break;
       case 'Q':
-        if (code.line < screen::kTextRows) {
-          Warn(code, "'~/Q' is on the first page: the document ends as soon as it is shown");
+        if (code.line < screen::kTextRows && document_.Reads(code)) {
+          Warn(code, warning::kQuitFirstPage,
+               "'~/Q' is on the first page: the document ends as soon as it is shown");
         }
         break;
       default:
@@ -126,28 +132,33 @@ class CodeChecker {
     const std::string name = "'~/" + Glyph(code.key) + "'";
     if (!code.argument) {
       if (code.key == 'X') {
-        Warn(code, name +
-                       " has no '{' after the letter: no command runs, and the view goes to "
-                       "the top");
+        Warn(code, warning::kMissingBrace,
+             name +
+                 " has no '{' after the letter: no command runs, and the view goes to "
+                 "the top");
       } else {
-        Warn(code, name + " has no '{' after the letter: the " + std::string(command.argument) +
-                       " becomes blank and the byte after the letter is dropped");
+        Warn(code, warning::kMissingBrace,
+             name + " has no '{' after the letter: the " + std::string(command.argument) +
+                 " becomes blank and the byte after the letter is dropped");
       }
       return;
     }
     const codes::BracedArgument& argument = *code.argument;
     if (!argument.closed) {
-      Warn(code, name + " has no '}' on its line: its " + std::string(command.argument) +
-                     " runs to the end of the line");
+      Warn(code, warning::kUnclosedArgument,
+           name + " has no '}' on its line: its " + std::string(command.argument) +
+               " runs to the end of the line");
     }
     const size_t length = argument.bytes.size();
     if (length > command.limit) {
-      Warn(code, "the " + std::string(command.argument) + " of " + name + " is " +
-                     std::to_string(length) + " characters, the viewer takes " +
-                     std::to_string(command.limit) + ": " + std::string(command.beyond));
+      Warn(code, warning::kLongArgument,
+           "the " + std::string(command.argument) + " of " + name + " is " +
+               std::to_string(length) + " characters, the viewer takes " +
+               std::to_string(command.limit) + ": " + std::string(command.beyond));
     } else if (code.key == 'X') {
-      Warn(code, "'~/X' runs the command '" + image::Cp437ToUtf8(argument.bytes) +
-                     "' on the reader's machine when its line is shown");
+      Warn(code, warning::kCommand,
+           "'~/X' runs the command '" + image::Cp437ToUtf8(argument.bytes) +
+               "' on the reader's machine when its line is shown");
     }
   }
 

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "image/cp437.h"
+#include "image/layout.h"
 
 namespace docshow::lint {
 
@@ -22,6 +23,18 @@ std::span<const uint8_t> Document::Line(size_t line) const {
   return std::span<const uint8_t>(text).subspan(line_bytes_[line].first, line_bytes_[line].second);
 }
 
+bool Document::Reads(const codes::DocumentCode& code, size_t from) const {
+  if (code.column < from) {
+    return false;
+  }
+  const std::vector<size_t>& placed = lines[code.line].character_bytes;
+  const auto first = std::lower_bound(placed.begin(), placed.end(), from);
+  if (placed.end() - first < static_cast<std::ptrdiff_t>(image::kColumns)) {
+    return true;
+  }
+  return code.column <= *(first + image::kColumns - 1);
+}
+
 std::string Document::Quote(size_t line, size_t byte, size_t length) const {
   const std::span<const uint8_t> bytes = Line(line);
   byte = std::min(byte, bytes.size());
@@ -33,6 +46,7 @@ std::vector<Finding> LintDocument(const Document& document) {
   CheckCodes(document, findings);
   CheckLabels(document, findings);
   CheckLineWidths(document, findings);
+  CheckReach(document, findings);
   CheckRestarts(document, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     return std::tie(a.position.line, a.position.column) <

@@ -32,6 +32,9 @@ struct Document {
   }
   // The raw bytes of document line `line`, without its CR LF.
   std::span<const uint8_t> Line(size_t line) const;
+  // Whether the viewer reads `code` when it draws the code's line from byte `from` on: it skips
+  // the bytes before `from` and stops after the 80th character it places.
+  bool Reads(const codes::DocumentCode& code, size_t from = 0) const;
   // `length` bytes of line `line` from `byte` on, shown as the author wrote them (UTF-8).
   std::string Quote(size_t line, size_t byte, size_t length) const;
 
@@ -43,6 +46,9 @@ struct Document {
 void CheckCodes(const Document& document, std::vector<Finding>& findings);
 void CheckLabels(const Document& document, std::vector<Finding>& findings);
 void CheckLineWidths(const Document& document, std::vector<Finding>& findings);
+// Codes whose effect depends on where drawing starts: past the 80th character, a colour a label's
+// page relies on, hidden text that Right shows, commands another label's page runs.
+void CheckReach(const Document& document, std::vector<Finding>& findings);
 // Runs the viewer headless from the screens a reader reaches at once: needs the image. `cut`
 // says, at any interrupt call, whether the viewer has just had to cut a chain of restarts.
 using CutProbe = std::function<bool(const image::ProgramSegment&)>;

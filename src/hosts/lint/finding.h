@@ -17,9 +17,12 @@ struct Finding {
   Severity severity = Severity::kWarning;
   codes::SourcePosition position;
   std::string message;
+  // The name -W options know it by (warning_ids.h); empty for an error, which nothing turns off.
+  std::string id = {};
 };
 
-// "FILE:LINE:COL: warning: MESSAGE", the form compilers use, which editors can jump to.
+// "FILE:LINE:COL: warning: MESSAGE", the form compilers use, which editors can jump to (without
+// the [-Wid] and the caret lines that DiagnosticPrinter adds).
 std::string FormatFinding(const std::string& file, const Finding& finding);
 
 }  // namespace docshow::lint

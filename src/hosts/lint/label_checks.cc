@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/lint/document.h"
+#include "hosts/lint/warning_ids.h"
 
 namespace docshow::lint {
 namespace {
@@ -84,7 +85,8 @@ void CheckLabels(const Document& document, std::vector<Finding>& findings) {
         const std::string digit(1, static_cast<char>(code.key));
         findings.push_back({Severity::kWarning, document.At(code),
                             "'~/" + digit + "' jumps to label " + digit + ", but no '~#" + digit +
-                                "' stands in the document: the jump finds nothing"});
+                                "' stands in the document: the jump finds nothing",
+                            std::string(warning::kMissingLabel)});
       }
     }
   }
@@ -94,7 +96,8 @@ void CheckLabels(const Document& document, std::vector<Finding>& findings) {
         const std::string name = std::to_string(digit);
         findings.push_back({Severity::kWarning, document.At(k, byte),
                             KeyFor(digit) + " is named here, but no '~#" + name +
-                                "' stands in the document: the key finds nothing"});
+                                "' stands in the document: the key finds nothing",
+                            std::string(warning::kMissingLabel)});
       }
     });
   }
@@ -111,7 +114,8 @@ void CheckLabels(const Document& document, std::vector<Finding>& findings) {
                           "label " + std::to_string(digit) + " again (" + KeyFor(digit) +
                               " goes to " + std::to_string(first.line) + ":" +
                               std::to_string(first.column) + " first): " + KeyFor(digit) +
-                              " reaches this one only when pressed again"});
+                              " reaches this one only when pressed again",
+                          std::string(warning::kRepeatedLabel)});
     }
   }
 }

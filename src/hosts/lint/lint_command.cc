@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
 
 namespace docshow::hosts {
@@ -13,28 +14,31 @@ namespace {
 constexpr int kFound = 1;
 constexpr int kCannotRead = 2;
 
-int RunLint(const prepare::TextOptions& options) {
-  Result<lint::LoadedDocument> loaded = lint::LoadDocument(options);
+int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics) {
+  std::string failure;
+  std::optional<lint::LoadedDocument> loaded = lint::LoadDocument(options, failure);
   if (!loaded) {
-    std::fprintf(stderr, "docshow: %s\n", loaded.error().message.c_str());
+    std::fprintf(stderr, "docshow: %s\n", failure.c_str());
     return kCannotRead;
   }
   std::vector<lint::Finding> findings = std::move(loaded->errors);
   for (lint::Finding& finding : lint::LintDocument(loaded->document)) {
     findings.push_back(std::move(finding));
   }
-  bool serious = false;
-  for (const lint::Finding& finding : findings) {
-    std::printf("%s\n", lint::FormatFinding(options.text_path, finding).c_str());
-    serious = serious || finding.severity != lint::Severity::kNote;
+  lint::DiagnosticPrinter printer(stdout, options.text_path, std::move(loaded->source_lines),
+                                  diagnostics);
+  for (const lint::Finding& finding : lint::ApplyWarningOptions(std::move(findings), diagnostics)) {
+    printer.Print(finding);
   }
-  return serious ? kFound : 0;
+  printer.Finish();
+  return printer.errors() + printer.warnings() > 0 ? kFound : 0;
 }
 
 }  // namespace
 
 void AddLintCommand(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<prepare::TextOptions>();
+  auto diagnostics = std::make_shared<lint::DiagnosticOptions>();
   CLI::App* lint = app.add_subcommand(
       "lint", "Find the tilde codes in a text or image that will not do what they seem to");
   lint->add_option("FILE", options->text_path,
@@ -43,6 +47,7 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       ->required()
       ->type_name("TEXT|IMAGE");
   prepare::AddTextOptions(*lint, *options);
+  lint::AddDiagnosticOptions(*lint, *diagnostics);
   lint->footer(
       "Each finding is one line, FILE:LINE:COL: error|warning|note: MESSAGE, lines and columns "
       "counted from 1 in the text as you edit it (a tab and a UTF-8 character count one column). "
@@ -55,7 +60,8 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       "that only a second key press reaches. Exit status: 0 with no error or warning (notes "
       "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
       "or the command line is wrong.");
-  lint->callback([options, &exit_code] { exit_code = RunLint(*options); });
+  lint->callback(
+      [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
 }
 
 }  // namespace docshow::hosts

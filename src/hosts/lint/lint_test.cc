@@ -27,79 +27,118 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
   } cases[] = {
       {"Say ~1x.\n",
        "doc.txt:1:5: warning: '~1x' is no colour code (a colour takes two hex digits): the tilde "
-       "is dropped and '1x' shows as text\n"},
+       "is dropped and '1x' shows as text [-Wcolour-code]\n"},
       {"about ~ 5\n",
        "doc.txt:1:7: warning: '~ ' starts no code: the tilde shows as itself (write '~~' for a "
-       "tilde)\n"},
+       "tilde) [-Wstray-tilde]\n"},
       {"ok\nthe end~\n",
        "doc.txt:2:8: warning: a tilde at the end of a line starts no code: it shows as itself "
-       "(write '~~' for a tilde)\n"},
+       "(write '~~' for a tilde) [-Wstray-tilde]\n"},
       // Columns count the author's characters: a tab and a UTF-8 character are one each.
       {"\t\xC3\xBC ~G\n",
        "doc.txt:1:4: warning: '~G' starts no code: the tilde shows as itself (write '~~' for a "
-       "tilde)\n"},
+       "tilde) [-Wstray-tilde]\n"},
       {"go ~/s\n",
        "doc.txt:1:4: warning: '~/s' names no command: the viewer drops the 's' (commands are "
-       "capitals: '~/S')\n"},
+       "capitals: '~/S') [-Wunknown-command]\n"},
       {"~/H{Title\n",
        "doc.txt:1:1: warning: '~/H' has no '}' on its line: its title runs to the end of the "
-       "line\n"},
+       "line [-Wunclosed-argument]\n"},
       {"~/H{" + x90 + "}\n",
        "doc.txt:1:1: warning: the title of '~/H' is 90 characters, the viewer takes 81: the rest "
-       "is dropped (and the 81st is never shown)\n"},
+       "is dropped (and the 81st is never shown) [-Wlong-argument]\n"},
       {"~/F{" + x70 + "}\n",
        "doc.txt:1:1: warning: the help text of '~/F' is 70 characters, the viewer takes 63: the "
-       "rest is dropped\n"},
+       "rest is dropped [-Wlong-argument]\n"},
       {"~/{" + x70 + "}\n",
        "doc.txt:1:1: warning: the search text of '~/{' is 70 characters, the viewer takes 63: the "
-       "search looks for the first ones only\n"},
+       "search looks for the first ones only [-Wlong-argument]\n"},
       {"~/X{" + x130 + "}\n",
        "doc.txt:1:1: warning: the command of '~/X' is 130 characters, the viewer takes 123: a "
-       "longer command is not run at all\n"},
+       "longer command is not run at all [-Wlong-argument]\n"},
       {"see ~/3\n",
        "doc.txt:1:5: warning: '~/3' jumps to label 3, but no '~#3' stands in the document: the "
-       "jump finds nothing\n"
+       "jump finds nothing [-Wmissing-label]\n"
        // Not found, the jump redraws the screen, which asks again.
        "doc.txt:1:5: warning: restarts without end: the view keeps coming back to where it was, "
-       "and the viewer cuts the chain (from the first screen; the command on line 1)\n"},
+       "and the viewer cuts the chain (from the first screen; the command on line 1) "
+       "[-Wendless-restart]\n"},
       {"~#1Press F1 or F10.\n",
        "doc.txt:1:16: warning: F10 is named here, but no '~#0' stands in the document: the key "
-       "finds nothing\n"},
+       "finds nothing [-Wmissing-label]\n"},
       {"~/F{F2=More}\n",
        "doc.txt:1:5: warning: F2 is named here, but no '~#2' stands in the document: the key "
-       "finds nothing\n"},
+       "finds nothing [-Wmissing-label]\n"},
       {"a ~#4\nb ~#4\n",
        "doc.txt:2:3: note: label 4 again (F4 goes to 1:3 first): F4 reaches this one only when "
-       "pressed again\n"},
+       "pressed again [-Wrepeated-label]\n"},
       // From the first screen a label at the very start is found last.
       {"~#4a\n~#4b\n",
        "doc.txt:1:1: note: label 4 again (F4 goes to 2:1 first): F4 reaches this one only when "
-       "pressed again\n"},
+       "pressed again [-Wrepeated-label]\n"},
       {"shown ~/Ohidden\n",
        "doc.txt:1:7: warning: '~/O' hides the text that follows and no '~/N' comes after it: the "
-       "rest of the document is hidden (until the reader presses a key)\n"},
+       "rest of the document is hidden (until the reader presses a key) [-Whidden-to-end]\n"},
       {"~/P locked\n",
        "doc.txt:1:1: warning: '~/P' locks the keyboard to F1-F10 and Esc and no '~/R' comes after "
-       "it: the keyboard stays locked for the rest of the document\n"},
+       "it: the keyboard stays locked for the rest of the document [-Wlocked-to-end]\n"},
       {"bye ~/Q\n",
        "doc.txt:1:5: warning: '~/Q' is on the first page: the document ends as soon as it is "
-       "shown\n"},
+       "shown [-Wquit-first-page]\n"},
       {"~/X{dir /w}\n",
        "doc.txt:1:1: warning: '~/X' runs the command 'dir /w' on the reader's machine when its "
-       "line is shown\n"},
+       "line is shown [-Wcommand]\n"},
       {std::string(84, '-') + "~1Fx\n",
        "doc.txt:1:81: note: the line is 85 columns wide: the reader must move sideways to see "
-       "past column 80\n"},
+       "past column 80 [-Wwide-line]\n"},
       {"price: 5 \xE2\x82\xAC\n",
        "doc.txt:1:10: error: U+20AC '\xE2\x82\xAC' has no character in the PC character set (code "
        "page 437)\n"},
   };
   for (const auto& c : cases) {
     Write("doc.txt", c.text);
-    const Outcome run = Docshow("lint doc.txt");
+    const Outcome run = Docshow("lint doc.txt --no-caret");
     EXPECT_EQ(run.out, c.expected) << c.text;
     EXPECT_EQ(run.exit_code, c.expected.find(": note: ") != std::string::npos ? 0 : 1) << c.text;
     EXPECT_EQ(run.err, "") << c.text;
+  }
+}
+
+// Where drawing starts decides what the viewer reads: past the 80th character, from a label's
+// page, after Right.
+TEST_F(LintCommandTest, CodesWhoseEffectDependsOnWhereDrawingStarts) {
+  const std::string x80(80, 'x');
+  const std::string blank30(30, '\n');
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {x80 + "~/Q\nnext\n",
+       "doc.txt:1:81: warning: '~/Q' stands after the line's 80th character, where the viewer "
+       "stops reading: it does nothing until the reader moves sideways [-Wcode-past-80]\n"},
+      // A heading bar's closing colour code past column 80 leaves the page in the bar's colour.
+      {"~1F\n~3E" + x80 + "~1F\nbody\n",
+       "doc.txt:2:84: warning: '~1F' stands after the line's 80th character, where the viewer "
+       "stops reading: the lines below show in '~3E' instead, until the next colour code (set "
+       "the colour again at the start of the next line) [-Wcode-past-80]\n"},
+      {"~3E" + x80 + "~1F\n~1Fbody\n", ""},  // the next line sets its own
+      {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1 Part one\nrelies on red\n",
+       "doc.txt:34:1: warning: the lines from here on rely on the colour '~4E' set on line 32, "
+       "but F1 brings this line to the top without drawing that line: from the first screen "
+       "they show in '~1F' (write '~4E' after the label) [-Wcolour-before-jump]\n"},
+      {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1~4E Part one\n", ""},
+      {"shown ~/Othis hidden text runs well past twenty columns~/N ok\n",
+       "doc.txt:1:7: warning: once the reader presses Right, drawing starts at column 21, past "
+       "this '~/O': the hidden text from there on shows [-Whidden-past-right]\n"},
+      {"[~/Oshort~/N] and a line that goes on and on\n", ""},
+      {"Top F1 F2\n" + blank30 + "~#1 one\n\n~#2 two\n~/S scrolls\n" + blank30 + "end\n",
+       "doc.txt:35:1: warning: '~/S' stands below '~#2' (F2), but F1's page shows this line too: "
+       "it runs there, without F2 being pressed [-Wshared-screen]\n"},
+  };
+  for (const auto& c : cases) {
+    Write("doc.txt", c.text);
+    const Outcome run = Docshow("lint doc.txt --no-caret");
+    EXPECT_EQ(run.out, c.expected) << c.text;
   }
 }
 
@@ -139,7 +178,11 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
   // The warning, not the note about the wide line.
   EXPECT_EQ(made.err,
             "doc.txt:1:1: warning: '~/s' names no command: the viewer drops the 's' (commands "
-            "are capitals: '~/S')\n");
+            "are capitals: '~/S') [-Wunknown-command]\n"
+            "~/s and a " +
+                std::string(90, 'w') +
+                "\n"
+                "^\n");
   EXPECT_EQ(Read("DOC.EXE").substr(0, 2), "MZ");
 
   const Outcome strict = Docshow("make doc.txt -o STRICT.EXE --strict");
@@ -155,9 +198,66 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
   EXPECT_EQ(fine.err, "");
 }
 
+TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
+  Write("euro.txt", "fine\n\tprice: 5 \xE2\x82\xAC, \xE2\x82\xAC\n\xE2\x82\xAC\n");
+  Write("run.txt", "~/X{ls}\n");
+  std::string big;
+  for (int k = 0; k < 1000; ++k) {
+    big += std::string(59, 'x') + "\n";  // 63 bytes a line in the image
+  }
+  Write("big.txt", big);
+  const std::string euro =
+      "U+20AC '\xE2\x82\xAC' has no character in the PC character set (code page 437)";
+  const struct {
+    std::string args;
+    int exit_code;
+    std::string err;  // make's standard error, or lint's output
+  } cases[] = {
+      // Every error, each with its line and a caret under its column (a tab stays a tab).
+      {"make euro.txt -o OUT.EXE", 1,
+       "euro.txt:2:11: error: " + euro + "\n\tprice: 5 \xE2\x82\xAC, \xE2\x82\xAC\n\t         ^\n" +
+           "euro.txt:2:14: error: " + euro +
+           "\n\tprice: 5 \xE2\x82\xAC, \xE2\x82\xAC\n\t            ^\n" + "euro.txt:3:1: error: " +
+           euro + "\n\xE2\x82\xAC\n^\n" + "docshow: not writing OUT.EXE: 3 errors\n"},
+      {"make euro.txt -o OUT.EXE --no-caret --max-errors 1", 1,
+       "euro.txt:2:11: error: " + euro +
+           "\neuro.txt: and 2 more errors (--max-errors 0 shows them all)\n"
+           "docshow: not writing OUT.EXE: 3 errors\n"},
+      // The size limit names the last source line that fits and how much is over.
+      {"make big.txt -o OUT.EXE --no-caret", 1,
+       "big.txt:942:1: error: the text is too long for a document image: with 4 bytes a line "
+       "beside its characters it takes 63,002 bytes, 3,714 more than the 59,288 an image holds; "
+       "it holds big.txt up to line 941: split the file\n"
+       "docshow: not writing OUT.EXE: 1 error\n"},
+      // -Werror=NAME makes a warning an error, and says so.
+      {"make run.txt -o OUT.EXE -Werror=command --no-caret", 1,
+       "run.txt:1:1: error: '~/X' runs the command 'ls' on the reader's machine when its line "
+       "is shown [-Werror=command]\ndocshow: not writing OUT.EXE: 1 error\n"},
+      {"lint run.txt --format json", 1,
+       "{\"file\": \"run.txt\", \"line\": 1, \"column\": 1, \"severity\": \"warning\", \"id\": "
+       "\"command\", \"message\": \"'~/X' runs the command 'ls' on the reader's machine when its "
+       "line is shown\"}\n"},
+      {"lint run.txt -Wno-comand", 2,
+       "docshow: -W: '-Wno-comand' names no warning (did you mean '-Wno-command'?) (see docshow "
+       "lint --help)\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    EXPECT_EQ(c.args.starts_with("lint") && c.exit_code != 2 ? run.out : run.err, c.err) << c.args;
+    EXPECT_EQ(Files().count("OUT.EXE"), 0u) << c.args;
+  }
+  // A command meant to run passes --strict once its warning is turned off.
+  const Outcome meant = Docshow("make run.txt -o OUT.EXE --strict -Wno-command");
+  EXPECT_EQ(meant.exit_code, 0);
+  EXPECT_EQ(meant.err, "");
+}
+
 // The restart check runs the real viewer; whether it cut a chain is asked of `cut`.
 std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut) {
-  Document document = DocumentOfText({text.begin(), text.end()}, {}, testing::MakeImage(text));
+  import::ImportedSource source;
+  source.text.assign(text.begin(), text.end());
+  Document document = DocumentOfText(source, {}, testing::MakeImage(text));
   std::vector<Finding> findings;
   CheckRestarts(document, findings, cut);
   std::vector<std::string> lines;

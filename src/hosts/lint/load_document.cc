@@ -1,22 +1,27 @@
 #include "hosts/lint/load_document.h"
 
+#include <algorithm>
+
 #include "hosts/files/file_io.h"
+#include "hosts/lint/diagnostics.h"
+#include "hosts/lint/warning_ids.h"
 #include "image/check.h"
 #include "image/extract.h"
 
 namespace docshow::lint {
 
-Document DocumentOfText(const std::vector<uint8_t>& source,
+Document DocumentOfText(const import::ImportedSource& source,
                         const prepare::SourceTextOptions& options, std::vector<uint8_t> image,
                         std::vector<Finding>* errors) {
   Document document;
   prepare::ConversionRecord record;
-  document.text = prepare::ConvertSourceText(source, options, record);
+  document.text = prepare::ConvertImportedText(source, options, record);
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
   for (prepare::SourceRemark& note : record.notes) {
-    document.conversion.push_back({Severity::kNote, note.position, std::move(note.message)});
+    document.conversion.push_back({Severity::kNote, note.position, std::move(note.message),
+                                   std::string(warning::kConversion)});
   }
   if (errors != nullptr) {
     for (prepare::SourceRemark& character : record.unmappable) {
@@ -26,37 +31,53 @@ Document DocumentOfText(const std::vector<uint8_t>& source,
   return document;
 }
 
-Result<LoadedDocument> LoadDocument(const prepare::TextOptions& options) {
-  Result<std::vector<uint8_t>> file =
+std::optional<LoadedDocument> LoadDocument(const prepare::TextOptions& options,
+                                           std::string& failure) {
+  Result<std::vector<uint8_t>> read =
       hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
-  if (!file) {
-    return file.error();
+  if (!read) {
+    failure = read.error().message;
+    return std::nullopt;
   }
+  return LoadDocumentFrom(options, std::move(*read), failure);
+}
+
+std::optional<LoadedDocument> LoadDocumentFrom(const prepare::TextOptions& options,
+                                               std::vector<uint8_t> file, std::string& failure) {
   LoadedDocument loaded;
-  if (image::HasProgramSignature(*file)) {
-    if (const Result<image::ImageInfo> info = image::CheckImageForViewer(*file); !info) {
-      return Error{options.text_path + ": " + info.error().message};
+  if (image::HasProgramSignature(file)) {
+    if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
+      failure = options.text_path + ": " + info.error().message;
+      return std::nullopt;
     }
-    Result<std::vector<uint8_t>> text = image::ExtractText(*file);
+    Result<std::vector<uint8_t>> text = image::ExtractText(file);
     if (!text) {
-      return Error{options.text_path + ": " + text.error().message};
+      failure = options.text_path + ": " + text.error().message;
+      return std::nullopt;
     }
+    loaded.source_lines = SourceLinesOf(*text, /*pc_characters=*/true);
     loaded.document.text = std::move(*text);
-    loaded.document.image = std::move(*file);
+    loaded.document.image = std::move(file);
     loaded.document.Scan();
     return loaded;
   }
-  Result<import::ImportedSource> source = prepare::ImportText(options, *file);
+  loaded.source_lines = SourceLinesOf(file);
+  Result<import::ImportedSource> source = prepare::ImportText(options, file);
   if (!source) {
-    return source.error();
+    failure = source.error().message;
+    return std::nullopt;
   }
-  loaded.document = DocumentOfText(source->text, options.source_options(), {}, &loaded.errors);
+  loaded.document = DocumentOfText(*source, options.source_options(), {}, &loaded.errors);
   if (!loaded.errors.empty()) {
     return loaded;  // make stops at the first of them; the headless run needs an image
   }
   prepare::MadeDocument made;
-  if (const Status status = prepare::MakeDocumentImage(options, std::move(*file), made); !status) {
-    loaded.errors.push_back({Severity::kError, {1, 1}, status.error().message});
+  if (const std::optional<prepare::MakeFailure> made_failure =
+          prepare::MakeDocumentImage(options, std::move(file), made)) {
+    loaded.fails_outside_text = made_failure->line == 0;  // the title, the notice
+    loaded.errors.push_back({Severity::kError,
+                             {std::max<size_t>(made_failure->line, 1), 1},
+                             made_failure->error.message});
   } else {
     loaded.document.image = std::move(made.image);
   }

@@ -1,15 +1,14 @@
-// The warnings that docshow make prints about the text it has made an image of.
+// What docshow make prints of lint's findings about the text it makes an image of.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "hosts/prepare/document_maker.h"
+#include "hosts/prepare/make_report.h"
 
 namespace docshow::lint {
 
-// docshow lint's warnings (not its notes) about `made`, one "FILE:LINE:COL: warning: ..." each.
-std::vector<std::string> MakeWarnings(const prepare::TextOptions& options,
-                                      const prepare::MadeDocument& made);
+// Lint's errors and warnings (not its notes), with lint's -W, --no-caret, --format and
+// --max-errors, on standard error.
+std::unique_ptr<prepare::MakeReport> MakeLintReport();
 
 }  // namespace docshow::lint

@@ -11,6 +11,7 @@
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/lint/document.h"
+#include "hosts/lint/warning_ids.h"
 #include "hosts/player/player.h"
 #include "platform/registers.h"
 #include "screen/screen.h"
@@ -136,7 +137,8 @@ class RestartChecker {
       message += named.size() == 1 ? "; the command on line " : "; the commands on lines ";
       message += lines;
     }
-    findings_.push_back({Severity::kWarning, at, message + ")"});
+    findings_.push_back(
+        {Severity::kWarning, at, message + ")", std::string(warning::kEndlessRestart)});
   }
 
   const Document& document_;

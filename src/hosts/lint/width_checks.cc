@@ -2,6 +2,7 @@
 #include <string>
 
 #include "hosts/lint/document.h"
+#include "hosts/lint/warning_ids.h"
 #include "screen/screen.h"
 
 namespace docshow::lint {
@@ -13,7 +14,8 @@ void CheckLineWidths(const Document& document, std::vector<Finding>& findings) {
       findings.push_back({Severity::kNote, document.At(k, line.character_bytes[screen::kColumns]),
                           "the line is " + std::to_string(line.width) +
                               " columns wide: the reader must move sideways to see past column " +
-                              std::to_string(screen::kColumns)});
+                              std::to_string(screen::kColumns),
+                          std::string(warning::kWideLine)});
     }
   }
 }

@@ -1,12 +1,15 @@
 #include "hosts/prepare/document_maker.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/default_title.h"
 #include "image/image_builder.h"
+#include "image/layout.h"
 #include "image/viewer_code.h"
 
 namespace docshow::prepare {
@@ -29,6 +32,23 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                       "else text)")
       ->check(CLI::IsMember(import::SourceKindNames()))
       ->type_name("KIND");
+  command
+      .add_option("--width", options.import.markdown.width,
+                  "Markdown: the column at which its text is wrapped (default: " +
+                      std::to_string(markdown::kDefaultWidth) +
+                      "; wider lines are read by moving sideways)")
+      ->check(CLI::Range(markdown::kMinWidth, markdown::kMaxWidth).description(""))
+      ->type_name(std::to_string(markdown::kMinWidth) + ".." + std::to_string(markdown::kMaxWidth));
+  std::string themes;
+  for (std::string_view theme : markdown::ThemeNames()) {
+    themes += (themes.empty() ? "" : ", ") + std::string(theme);
+  }
+  command
+      .add_option("--theme", options.import.markdown.theme,
+                  "Markdown: the colours it is drawn in, one of " + themes +
+                      " (default: " + options.import.markdown.theme + ")")
+      ->check(CLI::IsMember(markdown::ThemeNames()).description(""))
+      ->type_name("NAME");
   CLI::Option* keep_tabs = command.add_flag(
       "--keep-tabs", options.keep_tabs,
       "Keep tabs as they are (the viewer shows a tab as one glyph) instead of expanding them");
@@ -40,11 +60,11 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
       ->excludes(keep_tabs);
 }
 
-Status MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {
   Result<std::vector<uint8_t>> source =
       hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!source) {
-    return source.error();
+    return MakeFailure{Error{source.error().message}};
   }
   return MakeDocumentImage(options, std::move(*source), made);
 }
@@ -56,22 +76,95 @@ Result<import::ImportedSource> ImportText(const TextOptions& options,
   if (!kind) {
     return kind.error();
   }
-  Result<import::ImportedSource> imported = (*kind)->import(file);
+  Result<import::ImportedSource> imported = (*kind)->import(file, options.import);
   if (!imported) {
     return Error{options.text_path + ": " + imported.error().message};
   }
   return imported;
 }
 
-Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> file,
-                         MadeDocument& made) {
+std::vector<uint8_t> ConvertImportedText(const import::ImportedSource& source,
+                                         const SourceTextOptions& options,
+                                         ConversionRecord& record) {
+  std::vector<uint8_t> text = ConvertSourceText(source.text, options, record);
+  if (source.places) {
+    record.positions = record.positions.Through(*source.places);
+    for (std::vector<SourceRemark>* remarks : {&record.unmappable, &record.notes}) {
+      for (SourceRemark& remark : *remarks) {
+        remark.position = source.places->At(remark.position.line - 1, remark.position.column - 1);
+      }
+    }
+  }
+  for (const import::ImportedSource::Note& note : source.notes) {
+    record.notes.push_back({note.position, note.message});
+  }
+  return text;
+}
+
+namespace {
+
+// The text make converts for the image; an error names the place in the file.
+Result<std::vector<uint8_t>> ConvertForImage(const TextOptions& options,
+                                             const import::ImportedSource& source) {
+  if (!source.places) {
+    Result<std::vector<uint8_t>> text = ConvertSourceText(source.text, options.source_options());
+    if (!text) {
+      return Error{options.text_path + ": " + text.error().message};
+    }
+    return text;
+  }
+  // The laid-out text's own lines are not the author's: the place comes from the record.
+  ConversionRecord record;
+  std::vector<uint8_t> text = ConvertImportedText(source, options.source_options(), record);
+  if (!record.unmappable.empty()) {
+    const SourceRemark& first = record.unmappable.front();
+    return Error{options.text_path + ": line " + std::to_string(first.position.line) + ", column " +
+                 std::to_string(first.position.column) + ": " + first.message};
+  }
+  return text;
+}
+
+// For a text too long for the image: the last line of the file that the image still holds
+// (the file's own numbering, from 1), nullopt when the whole text fits.
+std::optional<size_t> LastLineThatFits(std::span<const uint8_t> text,
+                                       const import::ImportedSource& source) {
+  size_t lines = 0;
+  size_t bytes = 0;
+  size_t fitting = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      continue;
+    }
+    ++lines;
+    bytes = i + 1;
+    // The line table has an entry for every line start and one for the text's end.
+    if (bytes + 2 * (lines + 1) > image::kMaxPreparedTextAndTable) {
+      break;
+    }
+    fitting = lines;
+  }
+  if (fitting == lines && bytes == text.size()) {
+    return std::nullopt;
+  }
+  if (!source.places) {
+    return fitting;
+  }
+  // A laid-out line may hold the end of one source line and the start of the next: the file's
+  // lines before the one where the first line left out begins are held whole.
+  return source.places->At(fitting, 0).line - 1;
+}
+
+}  // namespace
+
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> file,
+                                             MadeDocument& made) {
   Result<import::ImportedSource> source = ImportText(options, file);
   if (!source) {
-    return source.error();
+    return MakeFailure{Error{source.error().message}};
   }
-  Result<std::vector<uint8_t>> text = ConvertSourceText(source->text, options.source_options());
+  Result<std::vector<uint8_t>> text = ConvertForImage(options, *source);
   if (!text) {
-    return Error{options.text_path + ": " + text.error().message};
+    return MakeFailure{Error{text.error().message}};
   }
 
   // A title the author gives is taken as written or refused; one made from the source's own
@@ -81,7 +174,7 @@ Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> file,
       : source->title ? DefaultTitle(*source->title)
                       : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
-    return Error{"title: " + title.error().message};
+    return MakeFailure{Error{"title: " + title.error().message}};
   }
 
   std::vector<uint8_t> notice = DefaultNotice();
@@ -89,28 +182,36 @@ Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> file,
     Result<std::vector<uint8_t>> notice_source =
         hosts::ReadWholeFile(options.notice_path, hosts::kMaxTextFileBytes);
     if (!notice_source) {
-      return notice_source.error();
+      return MakeFailure{Error{notice_source.error().message}};
     }
     Result<std::vector<uint8_t>> converted = ConvertSourceText(*notice_source);
     if (!converted) {
-      return Error{options.notice_path + ": " + converted.error().message};
+      return MakeFailure{Error{options.notice_path + ": " + converted.error().message}};
     }
     notice = std::move(*converted);
   }
   Result<std::vector<uint8_t>> banner = ComposeBanner(notice);
   if (!banner) {
-    return Error{(options.notice_path.empty() ? "the default notice" : options.notice_path) + ": " +
-                 banner.error().message};
+    return MakeFailure{
+        Error{(options.notice_path.empty() ? "the default notice" : options.notice_path) + ": " +
+              banner.error().message}};
   }
 
   Result<std::vector<uint8_t>> image =
       image::BuildImage(*text, *title, *banner, image::BuiltInViewerCode());
   if (!image) {
-    return image.error();
+    std::string message = image.error().message;
+    const std::optional<size_t> last = LastLineThatFits(*text, *source);
+    if (last) {
+      message += "; it holds " + options.text_path + " up to line " + std::to_string(*last) +
+                 (source->places ? ": a larger --width makes fewer lines, or split the file"
+                                 : ": split the file");
+    }
+    return MakeFailure{Error{message, ErrorKind::kDoesNotFit}, last ? *last + 1 : 0};
   }
-  made.source = std::move(source->text);
+  made.source = std::move(*source);
   made.image = std::move(*image);
-  return Ok{};
+  return std::nullopt;
 }
 
 }  // namespace docshow::prepare

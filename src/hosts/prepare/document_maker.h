@@ -23,6 +23,7 @@ struct TextOptions {
   std::optional<std::string> title;  // default: the text file's name
   std::string notice_path;           // empty: the default notice
   std::string from;                  // the kind of source (import::SourceKinds); empty: by name
+  import::ImportOptions import;      // how Markdown is laid out
   bool keep_tabs = false;
   int tab_width = 8;
 
@@ -31,8 +32,8 @@ struct TextOptions {
   }
 };
 
-// Adds --title, --notice, --from, --keep-tabs and --tab-width to `command`; they are stored
-// into `options`, which must live until the command has run.
+// Adds --title, --notice, --from, --width, --theme, --keep-tabs and --tab-width to `command`;
+// they are stored into `options`, which must live until the command has run.
 void AddTextOptions(CLI::App& command, TextOptions& options);
 
 // The text that make converts for `file`, the bytes of options.text_path: the file brought in
@@ -40,18 +41,29 @@ void AddTextOptions(CLI::App& command, TextOptions& options);
 Result<import::ImportedSource> ImportText(const TextOptions& options,
                                           std::span<const uint8_t> file);
 
+// `source`'s text converted as make converts every text (into `record`); for a text laid out
+// anew (Markdown) the record's places and remarks are given in the file's lines and columns, and
+// the import's notes join the record's.
+std::vector<uint8_t> ConvertImportedText(const import::ImportedSource& source,
+                                         const SourceTextOptions& options,
+                                         ConversionRecord& record);
+
 struct MadeDocument {
-  std::vector<uint8_t> source;  // the text that was converted: ImportText's, of the file read
+  import::ImportedSource source;  // the text that was converted: ImportText's, of the file read
   std::vector<uint8_t> image;
 };
 
-// Reads the text file (and the notice) and makes its document image into `made`. An error names
-// the file and what is wrong, in make's words; one that only the image's build finds (the parts
-// do not fit: Error::DoesNotFit) comes as BuildImage gives it, for the caller to name the image.
-Status MakeDocumentImage(const TextOptions& options, MadeDocument& made);
+// Reads the text file (and the notice) and makes its document image. An error names the file
+// and what is wrong, in make's words; one that only the image's build finds (the parts do not
+// fit: Error::DoesNotFit) comes as BuildImage gives it, for the caller to name the image.
+struct MakeFailure {
+  Error error;
+  size_t line = 0;  // the line of the text file the failure is at (from 1); 0 for none
+};
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);
 // The same for a text file already read (`source`, the bytes of options.text_path): a pipe can
 // be read only once.
-Status MakeDocumentImage(const TextOptions& options, std::vector<uint8_t> source,
-                         MadeDocument& made);
+std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options,
+                                             std::vector<uint8_t> source, MadeDocument& made);
 
 }  // namespace docshow::prepare

@@ -13,6 +13,7 @@
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
+#include "hosts/prepare/make_report.h"
 #include "image/check.h"
 #include "image/cp437.h"
 #include "image/extract.h"
@@ -39,25 +40,38 @@ struct MakeOptions {
   bool strict = false;
 };
 
-int RunMake(const MakeOptions& options, const MakeWarnings& warnings) {
+int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(options.text.text_path, kMaxTextFileBytes);
+  if (!file) {
+    return Fail(file.error().message);
+  }
+  const auto not_writing = [&](size_t count, const char* what) {
+    return Fail("not writing " + options.image_path + ": " + std::to_string(count) + " " + what +
+                (count == 1 ? "" : "s"));
+  };
   prepare::MadeDocument made;
-  if (const Status status = prepare::MakeDocumentImage(options.text, made); !status) {
-    const Error& failure = status.error();
-    return Fail(failure.DoesNotFit() ? "cannot make " + options.image_path + ": " + failure.message
-                                     : failure.message);
+  if (const std::optional<prepare::MakeFailure> failure =
+          prepare::MakeDocumentImage(options.text, *file, made)) {
+    // Every error of the text, as lint names them, rather than the first one alone.
+    if (const size_t errors = report ? report->ReportErrors(options.text, *file).errors : 0) {
+      return not_writing(errors, "error");
+    }
+    const Error& error = failure->error;
+    return Fail(error.DoesNotFit() ? "cannot make " + options.image_path + ": " + error.message
+                                   : error.message);
   }
   if (SameFile(options.text.text_path, options.image_path)) {
     return Fail("cannot make " + options.image_path + ": it is the text file itself");
   }
-  if (warnings) {
+  if (report) {
     // The image is still made: a warning is about what the document does, not whether it can.
-    const std::vector<std::string> lines = warnings(options.text, made);
-    for (const std::string& line : lines) {
-      std::fprintf(stderr, "%s\n", line.c_str());
+    const prepare::MakeReport::Counts found = report->ReportFindings(options.text, *file, made);
+    if (found.errors > 0) {
+      return not_writing(found.errors, "error");
     }
-    if (options.strict && !lines.empty()) {
-      return Fail("not writing " + options.image_path + ": " + std::to_string(lines.size()) +
-                  (lines.size() == 1 ? " warning" : " warnings") + " with --strict");
+    if (options.strict && found.warnings > 0) {
+      return Fail("not writing " + options.image_path + ": " + std::to_string(found.warnings) +
+                  (found.warnings == 1 ? " warning" : " warnings") + " with --strict");
     }
   }
   if (Status written = WriteOutputFile(options.image_path, made.image); !written) {
@@ -161,13 +175,13 @@ constexpr const char* kOutputRules =
     "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
     "whatever it is; a folder, block device or socket is refused.";
 
-void AddMake(CLI::App& app, int& exit_code, MakeWarnings warnings) {
+void AddMake(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text");
   make->add_option("TEXT", options->text.text_path,
                    "The text: UTF-8 or the PC character set (code page 437), LF, CR LF or CR "
-                   "line ends; or ANSI art (see --from)")
+                   "line ends; or ANSI art or Markdown (see --from)")
       ->required()
       ->type_name("FILE");
   make->add_option("-o,--output", options->image_path, "The document image to write (a .EXE)")
@@ -192,12 +206,20 @@ void AddMake(CLI::App& app, int& exit_code, MakeWarnings warnings) {
           "DOS's "
           "ANSI driver shows it on an 80-column screen, each row one line whose colour codes give "
           "every cell its colours; the title of its SAUCE record is the default title, and art "
-          "that its SAUCE record says is not 80 columns wide is refused. The warnings of docshow "
+          "that its SAUCE record says is not 80 columns wide is refused. Markdown (.md, .markdown "
+          "or --from markdown) is laid out at --width in the colours of --theme, opening with a "
+          "contents menu whose F1-F10 go to its sections (its top-level headings, or the second "
+          "level under a single title); its first heading is the default title, HTML is left out, "
+          "and a Markdown file too long for the image is refused naming its last line that fits. "
+          "The warnings of docshow "
           "lint (not its "
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
           "written on an error. ") +
       kOutputRules);
-  make->callback([options, warnings, &exit_code] { exit_code = RunMake(*options, warnings); });
+  if (report) {
+    report->AddOptions(*make);
+  }
+  make->callback([options, report, &exit_code] { exit_code = RunMake(*options, report.get()); });
 }
 
 void AddCheck(CLI::App& app, int& exit_code) {
@@ -237,8 +259,8 @@ void AddExtract(CLI::App& app, int& exit_code) {
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app, int& exit_code, MakeWarnings warnings) {
-  AddMake(app, exit_code, std::move(warnings));
+void AddImageCommands(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
+  AddMake(app, exit_code, std::move(report));
   AddCheck(app, exit_code);
   AddExtract(app, exit_code);
 }

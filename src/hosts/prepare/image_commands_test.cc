@@ -140,11 +140,10 @@ TEST_F(ImageCommandsTest, HelpDescribesEveryOption) {
 
 TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
   Write("t.txt", "hello\n");
-  Write("euro.txt", "fine\nprice: 5 €\n");
   Write("six.txt", "1\n2\n3\n4\n5\n6\n");
-  Write("big.txt", std::string(59544, 'x') + "\n");
   Write("broken.exe", "MZ but nothing else");
-  // A wrong command line exits with 2, any other failure with 1.
+  // A wrong command line exits with 2, any other failure with 1. (What is wrong in the text
+  // itself make reports as lint does: see the lint tests.)
   const struct {
     std::string args;
     int exit_code;
@@ -156,10 +155,8 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
       {"make t.txt -o OUT.EXE --title " + std::string(81, 'T'), 1,
        "the title is 81 characters; the limit is 80"},
       {"make t.txt -o OUT.EXE --title 'price: 5 €'", 1, "title: column 10: U+20AC"},
-      {"make euro.txt -o OUT.EXE", 1, "euro.txt: line 2, column 10: U+20AC"},
       {"make t.txt -o OUT.EXE --notice six.txt", 1, "the notice has 6 lines"},
       {"make t.txt -o OUT.EXE --notice missing.txt", 1, "cannot read missing.txt"},
-      {"make big.txt -o OUT.EXE", 1, "need 59,550 bytes; the limit is 59,288"},
       {"make t.txt -o OUT.EXE --keep-tabs --tab-width 4", 2, "--tab-width"},
       {"make t.txt -o OUT.EXE --tab-width 0", 2, "--tab-width"},
       {"make t.txt -o missing/OUT.EXE", 1, "cannot write missing/OUT.EXE"},

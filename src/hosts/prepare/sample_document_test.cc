@@ -80,8 +80,8 @@ TEST(SampleDocument, ShowsOffTheCommandsAndRunsNone) {
         << labels[k].key << ": " << Row(played.screen(k + 1), 1);
   }
   // The hidden passage keeps its place between the brackets, blank.
-  EXPECT_TRUE(RowsHold(played.screen(3), 1, 23, "  [" + std::string(66, ' ') + "]"));
-  EXPECT_FALSE(RowsHold(played.screen(3), 1, 23, "hidden on the screen"));
+  EXPECT_TRUE(RowsHold(played.screen(3), 1, 23, "  [" + std::string(12, ' ') + "] (the reader"));
+  EXPECT_FALSE(RowsHold(played.screen(3), 1, 23, "Secret"));
   // F8 starts the scroll, Space pauses it where it stands and Space again lets it go on.
   EXPECT_FALSE(RowsHold(played.screen(6), 1, 1, "Automatic scrolling"));
   for (int row = 0; row < 25; ++row) {

@@ -210,5 +210,46 @@ TEST_F(TmuxTest, ThePaneShowsTheEmulatedScreenCellForCell) {
   }
 }
 
+// A Markdown file as a reader sees it: docshow view --watch shows it as make would make it, its
+// function keys jump to its sections, and a change to the file is shown at once.
+TEST_F(TmuxTest, ViewWatchShowsMarkdownAsItIsEdited) {
+  const fs::path notes = dir_ / "NOTES.md";
+  const auto write = [&](const std::string& second) {
+    std::ofstream(notes) << "# Notes\n\n## First\n\nSome *text*.\n\n## " << second
+                         << "\n\n- a list\n";
+  };
+  write("Second");
+  Tmux("new-session -d -s md -x 80 -y 25 \"TERM=tmux-256color LANG=C.UTF-8 exec '" DOCSHOW_BINARY
+       "' view --watch '" +
+       notes.string() + "'\"");
+  const auto row = [&](size_t k) {
+    const std::vector<std::string> lines = Lines(Tmux("capture-pane -p -t md"));
+    return lines.size() > k ? Trimmed(lines[k]) : std::string();
+  };
+  // Waits until row `k` reads `text` (false after 10 s).
+  const auto wait_for_row = [&](size_t k, const std::string& text) {
+    for (int attempt = 0; attempt < 200 && row(k) != text; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return row(k) == text;
+  };
+  const std::string help = "Esc=Quit,F1-F2=Sections,Home=Contents,F=Find,C=Cont,T=Write";
+  ASSERT_TRUE(WaitForStatus("md", help + "    Row=0001,Col=001"));
+  EXPECT_EQ(row(0).find("Notes"), 37u) << row(0);
+  EXPECT_EQ(row(1), "Contents");
+  EXPECT_EQ(row(3), "  F1  First");
+  EXPECT_EQ(row(4), "  F2  Second");
+  Tmux("send-keys -t md F2");
+  ASSERT_TRUE(wait_for_row(1, "Second"));
+  EXPECT_EQ(row(3), "\u2022 a list");
+  EXPECT_EQ(row(24), help + "    Row=0012,Col=001");
+
+  // The file changed: the document is made again and shown where the reader was.
+  write("Changed");
+  ASSERT_TRUE(wait_for_row(1, "Changed"));
+  Tmux("send-keys -t md Home");
+  ASSERT_TRUE(wait_for_row(4, "  F2  Changed"));
+}
+
 }  // namespace
 }  // namespace docshow::hosts

@@ -85,11 +85,12 @@ Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text) {
     return CheckedDocumentImage(text.text_path, std::move(*file));
   }
   prepare::MadeDocument made;
-  if (const Status status = prepare::MakeDocumentImage(text, std::move(*file), made); !status) {
-    const Error& failure = status.error();
-    return Error{failure.DoesNotFit()
-                     ? "cannot make a document of " + text.text_path + ": " + failure.message
-                     : failure.message};
+  if (const std::optional<prepare::MakeFailure> failure =
+          prepare::MakeDocumentImage(text, std::move(*file), made)) {
+    const Error& error = failure->error;
+    return Error{error.DoesNotFit()
+                     ? "cannot make a document of " + text.text_path + ": " + error.message
+                     : error.message};
   }
   return std::move(made.image);
 }

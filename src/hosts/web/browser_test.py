@@ -619,6 +619,22 @@ class BrowserTest(unittest.TestCase):
                     self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, keys, self.folder))
 
+    def test_a_prompt_key_the_viewer_drops_leaves_no_field(self):
+        # ~/P locks the keyboard down to F1-F10 and Esc: Find is dropped.
+        text = os.path.join(self.folder, "locked.txt")
+        with open(text, "w") as f:
+            f.write("~/PLocked\nSecond line\n")
+        image = os.path.join(self.folder, "LOCKED.EXE")
+        page = os.path.join(self.folder, "locked.html")
+        for command in (["make", text, "-o", image], ["html", image, "-o", page]):
+            subprocess.run([DOCSHOW] + command, check=True)
+        self.open(page)
+        self.browser.click("#keys-toggle")
+        self.browser.click("#keybar button[data-key='f']")
+        self.wait("idle")
+        self.assertTrue(self.browser.evaluate("document.getElementById('prompt').hidden"))
+        self.assertEqual(self.snapshot(), play(image, ["F"], self.folder))
+
     def test_the_wheel_moves_a_line_per_rows_height(self):
         self.open(self.page)
         left, top, width, height = self.rect("#screen")
@@ -638,6 +654,20 @@ class BrowserTest(unittest.TestCase):
                 self.swipe(left + width / 2, top + height / 2, width / 80, height / 25, gesture)
                 self.wait("idle")
                 self.assertEqual(self.snapshot(), play(self.image, before + keys, self.folder))
+
+    def test_a_tap_in_a_prompt_gives_the_field_the_focus(self):
+        self.chromium_only("Touch gestures")
+        self.open(self.page, (390, 844), 3, mobile=True)
+        self.type("F")
+        self.browser.evaluate("document.getElementById('screen').focus()")
+        left, top, width, height = self.rect("#screen")
+        for event in ("touchStart", "touchEnd"):
+            self.browser.cdp("Input.dispatchTouchEvent",
+                             {"type": event, "touchPoints": [{"x": left + width / 2,
+                                                              "y": top + height / 2}]
+                              if event == "touchStart" else []})
+        time.sleep(0.2)  # no mouse events after it take the focus away
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "entry")
 
     def swipe(self, x, y, cell_width, cell_height, gesture):
         """Touch events with the times they would have: the events' own timestamps, so that a
