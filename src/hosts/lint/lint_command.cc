@@ -56,8 +56,11 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       "than the viewer takes, jumps and function keys with no such label, '~/O' without '~/N', "
       "'~/P' without '~/R', '~/Q' on the first page, every '~/X' with the command it runs, and "
       "restarts without end, found by running the viewer headless from the first screen, each "
-      "page and each label (commands are never run). Notes: lines wider than 80 columns, a label "
-      "that only a second key press reaches. Exit status: 0 with no error or warning (notes "
+      "page and each label (commands are never run), and a text that is not UTF-8 whose words "
+      "read as the PC's characters the way a Latin-1 text does (\"CafΘ\"), with the --encoding "
+      "that reads it. Notes: lines wider than 80 columns, a label that only a second key press "
+      "reaches, each character --translit stood in for, '○' kept as the tab byte. Exit status: 0 "
+      "with no error or warning (notes "
       "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
       "or the command line is wrong.");
   lint->callback(

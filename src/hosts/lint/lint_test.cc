@@ -93,7 +93,7 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
        "past column 80 [-Wwide-line]\n"},
       {"price: 5 \xE2\x82\xAC\n",
        "doc.txt:1:10: error: U+20AC '\xE2\x82\xAC' has no character in the PC character set (code "
-       "page 437)\n"},
+       "page 437); --translit writes it as 'EUR'\n"},
   };
   for (const auto& c : cases) {
     Write("doc.txt", c.text);

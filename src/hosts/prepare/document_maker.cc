@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/files/file_io.h"
+#include "hosts/import/text_encoding.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/default_title.h"
 #include "image/image_builder.h"
@@ -32,6 +33,15 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                       "else text)")
       ->check(CLI::IsMember(import::SourceKindNames()))
       ->type_name("KIND");
+  command
+      .add_option("--encoding", options.encoding,
+                  "The text's character set, any that iconv knows: latin1, cp1252, cp850, "
+                  "utf-8, cp437... (default: UTF-8 where the text is UTF-8 throughout, else the "
+                  "PC's, code page 437)")
+      ->type_name("NAME");
+  command.add_flag("--translit", options.translit,
+                   "Write a character without a PC glyph as its nearest PC text (– as -, … as "
+                   "..., “ ” as \", € as EUR, ™ as (TM)...), each one a note of docshow lint");
   command
       .add_option("--width", options.import.markdown.width,
                   "Markdown: the column at which its text is wrapped (default: " +
@@ -75,6 +85,22 @@ Result<import::ImportedSource> ImportText(const TextOptions& options,
       import::ChooseSourceKind(options.from, options.text_path);
   if (!kind) {
     return kind.error();
+  }
+  std::vector<uint8_t> decoded;
+  if (!options.encoding.empty()) {
+    if ((*kind)->name == "ansi") {
+      return Error{"--encoding: ANSI art is in the PC's characters, and is read as they are"};
+    }
+    if (!import::KnowsEncoding(options.encoding)) {
+      return Error{"--encoding " + options.encoding +
+                   ": iconv knows no such encoding (iconv -l lists them)"};
+    }
+    Result<std::vector<uint8_t>> utf8 = import::DecodeToUtf8(file, options.encoding);
+    if (!utf8) {
+      return Error{options.text_path + ":" + utf8.error().message};
+    }
+    decoded = std::move(*utf8);
+    file = decoded;
   }
   Result<import::ImportedSource> imported = (*kind)->import(file, options.import);
   if (!imported) {

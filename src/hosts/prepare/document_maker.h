@@ -23,21 +23,26 @@ struct TextOptions {
   std::optional<std::string> title;  // default: the text file's name
   std::string notice_path;           // empty: the default notice
   std::string from;                  // the kind of source (import::SourceKinds); empty: by name
-  import::ImportOptions import;      // how Markdown is laid out
+  std::string encoding;              // the text's character set, for iconv; empty: UTF-8 or PC
+  bool translit = false;
+  import::ImportOptions import;  // how Markdown is laid out
   bool keep_tabs = false;
   int tab_width = 8;
 
   SourceTextOptions source_options() const {
-    return {.keep_tabs = keep_tabs, .tab_width = tab_width};
+    return {.keep_tabs = keep_tabs, .tab_width = tab_width, .translit = translit};
   }
 };
 
-// Adds --title, --notice, --from, --width, --theme, --keep-tabs and --tab-width to `command`;
-// they are stored into `options`, which must live until the command has run.
+// Adds --title, --notice, --from, --encoding, --translit, --width, --theme, --keep-tabs and
+// --tab-width to `command`; they are stored into `options`, which must live until the command
+// has run.
 void AddTextOptions(CLI::App& command, TextOptions& options);
 
-// The text that make converts for `file`, the bytes of options.text_path: the file brought in
-// by the importer of its kind of source (--from, else its extension). An error names the file.
+// The text that make converts for `file`, the bytes of options.text_path: the file read in its
+// --encoding, if one is given, and brought in by the importer of its kind of source (--from,
+// else its extension). An error names the file (and, for bytes that are no character of the
+// encoding, FILE:LINE:COL).
 Result<import::ImportedSource> ImportText(const TextOptions& options,
                                           std::span<const uint8_t> file);
 

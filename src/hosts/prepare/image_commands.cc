@@ -10,6 +10,7 @@
 
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
+#include "hosts/prepare/ansi_text.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/document_maker.h"
 #include "hosts/prepare/extracted_text.h"
@@ -135,6 +136,7 @@ struct ExtractOptions {
   std::string image_path;
   std::string text_path;  // empty: standard output
   bool raw = false;
+  bool ansi = false;
 };
 
 int RunExtract(const ExtractOptions& options) {
@@ -147,7 +149,10 @@ int RunExtract(const ExtractOptions& options) {
     return Fail(options.image_path + ": " + text.error().message);
   }
   std::vector<uint8_t> out = *text;
-  if (!options.raw) {
+  if (options.ansi) {
+    const std::string ansi = prepare::ToAnsiText(*text);
+    out.assign(ansi.begin(), ansi.end());
+  } else if (!options.raw) {
     const std::string utf8 = prepare::ToUtf8Text(*text);
     out.assign(utf8.begin(), utf8.end());
   }
@@ -249,9 +254,16 @@ void AddExtract(CLI::App& app, int& exit_code) {
       ->add_option("-o,--output", options->text_path,
                    "The text file to write (default: standard output)")
       ->type_name("TEXT");
-  extract->add_flag("--raw", options->raw,
-                    "Write the text as the image holds it (PC characters, CR LF line ends) "
-                    "instead of UTF-8 with LF line ends");
+  CLI::Option* raw = extract->add_flag(
+      "--raw", options->raw,
+      "Write the text as the image holds it (PC characters, CR LF line ends) instead of UTF-8 "
+      "with LF line ends");
+  extract
+      ->add_flag("--ansi", options->ansi,
+                 "Write the document as it shows: its characters in UTF-8 and its colours as ANSI "
+                 "escape sequences, one line per document line, for cat, less -R and ANSI to "
+                 "HTML converters")
+      ->excludes(raw);
   extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
                   kOutputRules);
   extract->callback([options, &exit_code] { exit_code = RunExtract(*options); });

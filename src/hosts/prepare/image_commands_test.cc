@@ -92,6 +92,124 @@ TEST_F(ImageCommandsTest, AnsiArtIsChosenByItsExtensionOrByFrom) {
   EXPECT_EQ(Docshow("lint ART.ANS").exit_code, 0);
 }
 
+TEST_F(ImageCommandsTest, EncodingReadsTheTextInItsCharacterSet) {
+  const struct {
+    const char* encoding;
+    std::string text;
+    std::string extracted;
+  } cases[] = {
+      {"latin1",
+       "Caf\xE9 cr\xE8me, \xDC"
+       "bung\n",
+       "Café crème, Übung\n"},
+      {"cp1252", "na\xEFve \x93quoted\x94 \xB1\n", "naïve \"quoted\" ±\n"},
+      {"cp850", "\x82t\x82 \xE1\n", "été ß\n"},
+      {"utf-8", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\n", "été\n"},
+      {"cp437", "\xC9\xCD\xBB \x01\n", "╔═╗ ☺\n"},
+  };
+  for (const auto& c : cases) {
+    Write("t.txt", c.text);
+    const Outcome make =
+        Docshow(std::string("make t.txt -o T.EXE --translit --encoding ") + c.encoding);
+    ASSERT_EQ(make.exit_code, 0) << c.encoding << ": " << make.err;
+    EXPECT_EQ(make.err, "") << c.encoding;
+    EXPECT_EQ(Docshow("extract T.EXE").out, c.extracted) << c.encoding;
+  }
+}
+
+TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
+  const struct {
+    std::string text;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {"Le Caf\xE9\ncr\xE8me\n",
+       "t.txt:1:7: warning: \"CafΘ\" reads as the PC's characters (code page 437) here: if the "
+       "text is Latin-1, --encoding latin1 reads it as \"Café\"\n"},
+      {"Stra\xDF"
+       "e \x93x\x94\n",
+       "t.txt:1:5: warning: \"Stra▀e\" reads as the PC's characters (code page 437) here: if the "
+       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\"\n"},
+      // PC text as it is meant: box lines beside words, units, accents of its own.
+      {"\xB3Name\xB3 10k\xEA 5\xE6s m\xFD \x82t\x82 \xC9\xCD\xBB\n", ""},
+  };
+  for (const auto& c : cases) {
+    Write("t.txt", c.text);
+    const Outcome make = Docshow("make t.txt -o T.EXE");
+    EXPECT_EQ(make.exit_code, 0) << make.err;
+    EXPECT_EQ(make.err, c.warning);
+    const Outcome lint = Docshow("lint t.txt");
+    EXPECT_EQ(lint.out, c.warning);
+    EXPECT_EQ(lint.exit_code, c.warning.empty() ? 0 : 1);
+  }
+  // Read as it is written, the warning goes.
+  Write("t.txt", cases[0].text);
+  EXPECT_EQ(Docshow("lint t.txt --encoding latin1").out, "");
+}
+
+TEST_F(ImageCommandsTest, EncodingErrorsNameThePlace) {
+  Write("t.txt", "fine\nCaf\xE9\n");
+  Write("ART.ANS", "art\n");
+  const struct {
+    const char* args;
+    const char* error;
+  } cases[] = {
+      {"make t.txt -o T.EXE --encoding utf-8",
+       "docshow: t.txt:2:4: byte E9h is no character of utf-8\n"},
+      {"make t.txt -o T.EXE --encoding klingon",
+       "docshow: --encoding klingon: iconv knows no such encoding (iconv -l lists them)\n"},
+      {"make ART.ANS -o T.EXE --encoding latin1",
+       "docshow: --encoding: ANSI art is in the PC's characters, and is read as they are\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome make = Docshow(c.args);
+    EXPECT_EQ(make.exit_code, 1) << c.args;
+    EXPECT_EQ(make.err, c.error) << c.args;
+  }
+  EXPECT_EQ(Docshow("lint t.txt --encoding utf-8").out, "");
+}
+
+TEST_F(ImageCommandsTest, TranslitStandsInForCharactersWithoutAPcGlyph) {
+  const struct {
+    const char* character;
+    const char* stand_in;
+  } cases[] = {
+      {"–", "-"}, {"—", "-"},   {"…", "..."},  {"“", "\""},  {"”", "\""},          {"‘", "'"},
+      {"’", "'"}, {"€", "EUR"}, {"™", "(TM)"}, {"©", "(C)"}, {"\u00A0", "\u00A0"},
+  };
+  for (const auto& c : cases) {
+    Write("t.txt", std::string("x ") + c.character + "\n");
+    const Outcome refused = Docshow("make t.txt -o T.EXE");
+    if (std::string(c.character) != "\u00A0") {  // the PC has a no-break space of its own
+      EXPECT_EQ(refused.exit_code, 1) << c.character;
+      EXPECT_NE(refused.err.find("--translit writes it as '" + std::string(c.stand_in) + "'"),
+                std::string::npos)
+          << refused.err;
+      EXPECT_EQ(Docshow("lint t.txt --translit").out,
+                "t.txt:1:3: note: '" + std::string(c.character) + "' is written as '" + c.stand_in +
+                    "' (--translit)\n");
+    }
+    ASSERT_EQ(Docshow("make t.txt -o T.EXE --translit").exit_code, 0) << c.character;
+    EXPECT_EQ(Docshow("extract T.EXE").out, std::string("x ") + c.stand_in + "\n");
+  }
+  Write("t.txt", "snow ☃\n");
+  const Outcome none = Docshow("make t.txt -o T.EXE --translit");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.err.find("nor has --translit a stand-in for it"), std::string::npos) << none.err;
+}
+
+TEST_F(ImageCommandsTest, ExtractAnsiWritesTheDocumentInItsColours) {
+  Write("c.txt", "~1EWarm ~4Fred\n→ ~~\n");
+  ASSERT_EQ(Docshow("make c.txt -o C.EXE").exit_code, 0);
+  const Outcome ansi = Docshow("extract --ansi C.EXE");
+  EXPECT_EQ(ansi.exit_code, 0) << ansi.err;
+  EXPECT_EQ(ansi.out,
+            "\x1B[0;1;33;44mWarm \x1B[0;1;37;41mred\x1B[0m\n"
+            "\x1B[0;1;37;41m→ ~\x1B[0m\n");
+  const Outcome both = Docshow("extract --ansi --raw C.EXE");
+  EXPECT_NE(both.exit_code, 0);
+  EXPECT_NE(both.err.find("excludes"), std::string::npos) << both.err;
+}
+
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
   Write("t.txt", "a\tb\n");
   ASSERT_EQ(Docshow("make t.txt -o T.EXE --keep-tabs").exit_code, 0);

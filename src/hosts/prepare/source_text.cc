@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "hosts/import/encoding_guess.h"
+#include "hosts/import/text_encoding.h"
 #include "image/coding.h"
 #include "image/cp437.h"
 #include "image/utf8.h"
@@ -60,11 +62,27 @@ std::string Quoted(std::span<const uint8_t> sequence) {
   return "'" + std::string(sequence.begin(), sequence.end()) + "'";
 }
 
+std::string AsPcText(const std::string& pc) {
+  return image::Cp437ToUtf8({reinterpret_cast<const uint8_t*>(pc.data()), pc.size()});
+}
+
 std::string Unmappable(char32_t code_point, std::span<const uint8_t> sequence) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
   return std::string(name) + " " + Quoted(sequence) +
          " has no character in the PC character set (code page 437)";
+}
+
+// Why a character without a PC glyph stops make, and what --translit would make of it.
+std::string WithoutGlyph(char32_t code_point, std::span<const uint8_t> sequence, bool translit) {
+  std::string message = Unmappable(code_point, sequence);
+  if (translit) {
+    return message + ", nor has --translit a stand-in for it";
+  }
+  if (const std::optional<std::string> near = import::TransliterateToPc(code_point)) {
+    return message + "; --translit writes it as '" + AsPcText(*near) + "'";
+  }
+  return message;
 }
 
 // What becomes of a PC symbol written in Unicode whose byte is a control character: most are
@@ -141,9 +159,25 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
       i += decoded->length;
       continue;
     }
+    if (!pc && options.translit) {
+      if (const std::optional<std::string> near = import::TransliterateToPc(decoded->code_point)) {
+        for (const char stand_in : *near) {
+          put(static_cast<uint8_t>(stand_in));
+          if (stand_in == '~') {
+            put('~');  // a tilde the stand-in brings is a character, not a code
+          }
+        }
+        if (record != nullptr) {
+          record->notes.emplace_back(
+              column, Quoted(sequence) + " is written as '" + AsPcText(*near) + "' (--translit)");
+        }
+        i += decoded->length;
+        continue;
+      }
+    }
     if (!pc || !refusal.empty()) {
       const std::string message =
-          refusal.empty() ? Unmappable(decoded->code_point, sequence) : refusal;
+          refusal.empty() ? WithoutGlyph(decoded->code_point, sequence, options.translit) : refusal;
       if (record == nullptr) {
         return Error{"column " + std::to_string(column) + ": " + message};
       }
@@ -159,6 +193,40 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
   return out;
 }
 
+// The place of byte `offset` of `source`, lines ended as Convert ends them; in a text that is
+// not UTF-8 each byte is a column.
+codes::SourcePosition PlaceOf(std::span<const uint8_t> source, size_t offset) {
+  codes::SourcePosition place;
+  for (size_t i = 0; i < offset; ++i) {
+    if (source[i] == kLf ||
+        (source[i] == kCr && (i + 1 >= source.size() || source[i + 1] != kLf))) {
+      ++place.line;
+      place.column = 1;
+    } else if (source[i] != kCr) {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+// The warning for a text whose bytes read like Latin-1 or Windows-1252 taken as PC characters.
+std::optional<SourceRemark> WrongReadingWarning(std::span<const uint8_t> source) {
+  const std::optional<import::WrongReading> wrong = import::FindLatinReadAsPc(source);
+  if (!wrong) {
+    return std::nullopt;
+  }
+  const std::span<const uint8_t> word =
+      source.subspan(wrong->word_begin, wrong->word_end - wrong->word_begin);
+  std::string message = "\"" + image::Cp437ToUtf8(word) +
+                        "\" reads as the PC's characters (code page 437) here: if the text is " +
+                        (wrong->encoding == "latin1" ? "Latin-1" : "Windows-1252") +
+                        ", --encoding " + wrong->encoding + " reads it";
+  if (const Result<std::vector<uint8_t>> right = import::DecodeToUtf8(word, wrong->encoding)) {
+    message += " as \"" + std::string(right->begin(), right->end()) + "\"";
+  }
+  return SourceRemark{PlaceOf(source, wrong->offset), std::move(message)};
+}
+
 Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,
                                      const SourceTextOptions& options, ConversionRecord* record) {
   if (source.size() >= 3 &&
@@ -169,6 +237,11 @@ Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,
     source = source.first(source.size() - 1);
   }
   const bool utf8_throughout = IsUtf8Throughout(source);
+  if (record != nullptr && !utf8_throughout) {
+    if (std::optional<SourceRemark> warning = WrongReadingWarning(source)) {
+      record->warnings.push_back(std::move(*warning));
+    }
+  }
   std::vector<uint8_t> text;
   text.reserve(source.size() + source.size() / 16);
   size_t line_number = 1;

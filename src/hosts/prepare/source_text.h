@@ -16,6 +16,7 @@ namespace docshow::prepare {
 struct SourceTextOptions {
   bool keep_tabs = false;  // keep each tab as one byte, which the viewer shows as one glyph
   int tab_width = 8;       // otherwise tabs expand to the next multiple of this many (>= 1)
+  bool translit = false;   // a character without a PC glyph becomes its nearest PC text
 };
 
 // Converts a text file to document text:
@@ -26,7 +27,7 @@ struct SourceTextOptions {
 // - each well-formed UTF-8 sequence becomes the PC character with its glyph, the symbols of the
 //   control bytes included (☺ is 01h, ○ the tab byte 09h), but ◙ and ♪, the line feed and the
 //   carriage return, cannot stand inside a line and fail as a character without glyph does; one
-//   that has none
+//   that has none (and that --translit cannot stand in for: it writes – as '-', € as "EUR"...)
 //   fails with "line L, column C: ..." (both from 1, columns counting characters of the source
 //   line, a tab as one), unless the text is not UTF-8 throughout: then it is PC text whose bytes
 //   merely look like UTF-8, and they are kept;
@@ -47,12 +48,15 @@ struct SourceRemark {
 struct ConversionRecord {
   codes::SourcePositions positions;      // the source place of every converted byte
   std::vector<SourceRemark> unmappable;  // what stops make: characters it cannot convert
-  std::vector<SourceRemark> notes;       // conversions worth knowing of (○ kept as a tab byte)
+  std::vector<SourceRemark> warnings;    // a reading of the bytes that looks wrong
+  std::vector<SourceRemark> notes;       // conversions worth knowing of: ○ kept as a tab byte,
+                                         // each character --translit stood in for
 };
 
 // ConvertSourceText that fills `record`: and where it would fail on a character without a PC
 // glyph, it records the character and converts it to '?' instead, so that the rest of the text
-// can still be looked at.
+// can still be looked at. A text that is not UTF-8 throughout and reads like Latin-1 or
+// Windows-1252 taken as PC characters ("CafΘ") gets a warning naming the --encoding to use.
 std::vector<uint8_t> ConvertSourceText(std::span<const uint8_t> source,
                                        const SourceTextOptions& options, ConversionRecord& record);
 
