@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "test_support/temp_folder.h"
+
 namespace docshow::platform {
 namespace {
 
@@ -29,12 +31,7 @@ void WriteFile(const fs::path& path, std::string_view text) {
 
 class HostFileSystemTest : public ::testing::Test {
  protected:
-  HostFileSystemTest() {
-    std::string pattern = (fs::temp_directory_path() / "docshow-files-XXXXXX").string();
-    base_ = mkdtemp(pattern.data());
-    fs::create_directory(base_ / "Docs");
-  }
-  ~HostFileSystemTest() override { fs::remove_all(base_); }
+  HostFileSystemTest() { fs::create_directory(base_ / "Docs"); }
 
   // Creates or opens `name`, writes `text` and closes; false when the name does not open.
   bool Store(FileSystem& files, std::string_view name, std::string_view text, bool create = true) {
@@ -47,7 +44,8 @@ class HostFileSystemTest : public ::testing::Test {
     return true;
   }
 
-  fs::path base_;
+  docshow::testing::TempFolder folder_;
+  const fs::path base_ = folder_.path();
 };
 
 TEST_F(HostFileSystemTest, CreateReplacesAndOpenWritesFromTheStart) {

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/load_document.h"
 #include "image/segment.h"
+#include "test_support/command_test.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::lint {
 namespace {
 
-using hosts::testing::CommandTest;
-using hosts::testing::Outcome;
+using testing::CommandTest;
+using testing::Outcome;
 
 class LintCommandTest : public CommandTest {};
 
