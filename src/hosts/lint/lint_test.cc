@@ -207,7 +207,8 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
   }
   Write("big.txt", big);
   const std::string euro =
-      "U+20AC '\xE2\x82\xAC' has no character in the PC character set (code page 437)";
+      "U+20AC '\xE2\x82\xAC' has no character in the PC character set (code page 437); --translit "
+      "writes it as 'EUR'";
   const struct {
     std::string args;
     int exit_code;

@@ -20,8 +20,8 @@ Document DocumentOfText(const import::ImportedSource& source,
   document.image = std::move(image);
   document.Scan();
   for (prepare::SourceRemark& warning : record.warnings) {
-    document.conversion.push_back(
-        {Severity::kWarning, warning.position, std::move(warning.message)});
+    document.conversion.push_back({Severity::kWarning, warning.position, std::move(warning.message),
+                                   std::string(warning::kEncoding)});
   }
   for (prepare::SourceRemark& note : record.notes) {
     document.conversion.push_back({Severity::kNote, note.position, std::move(note.message),

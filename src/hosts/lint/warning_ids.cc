@@ -29,6 +29,7 @@ constexpr std::array kNames = {
     WarningName{warning::kSharedScreen,
                 "a command that another label's page shows, so runs on its key too"},
     WarningName{warning::kConversion, "what reading the text changed or stood in for (note)"},
+    WarningName{warning::kEncoding, "a text read as PC characters that reads like Latin-1"},
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ inline constexpr std::string_view kColourBeforeJump = "colour-before-jump";
 inline constexpr std::string_view kHiddenPastRight = "hidden-past-right";
 inline constexpr std::string_view kSharedScreen = "shared-screen";
 inline constexpr std::string_view kConversion = "conversion";
+inline constexpr std::string_view kEncoding = "encoding";
 }  // namespace warning
 
 struct WarningName {
