@@ -134,15 +134,11 @@ TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
   };
   for (const auto& c : cases) {
     Write("t.txt", c.text);
-    // The first line of each report: the place and the words (the quoted line follows).
-    const auto first_line = [](const std::string& report) {
-      return report.substr(0, report.find('\n') + (report.empty() ? 0 : 1));
-    };
-    const Outcome make = Docshow("make t.txt -o T.EXE");
+    const Outcome make = Docshow("make t.txt -o T.EXE --no-caret");
     EXPECT_EQ(make.exit_code, 0) << make.err;
-    EXPECT_EQ(first_line(make.err), c.warning);
-    const Outcome lint = Docshow("lint t.txt");
-    EXPECT_EQ(first_line(lint.out), c.warning);
+    EXPECT_EQ(make.err, c.warning);
+    const Outcome lint = Docshow("lint t.txt --no-caret");
+    EXPECT_EQ(lint.out, c.warning);
     EXPECT_EQ(lint.exit_code, c.warning.empty() ? 0 : 1);
   }
   // Read as it is written, the warning goes.
@@ -188,9 +184,9 @@ TEST_F(ImageCommandsTest, TranslitStandsInForCharactersWithoutAPcGlyph) {
       EXPECT_NE(refused.err.find("--translit writes it as '" + std::string(c.stand_in) + "'"),
                 std::string::npos)
           << refused.err;
-      EXPECT_TRUE(Docshow("lint t.txt --translit")
-                      .out.starts_with("t.txt:1:3: note: '" + std::string(c.character) +
-                                       "' is written as '" + c.stand_in + "' (--translit)"));
+      EXPECT_EQ(Docshow("lint t.txt --translit --no-caret").out,
+                "t.txt:1:3: note: '" + std::string(c.character) + "' is written as '" + c.stand_in +
+                    "' (--translit) [-Wconversion]\n");
     }
     ASSERT_EQ(Docshow("make t.txt -o T.EXE --translit").exit_code, 0) << c.character;
     EXPECT_EQ(Docshow("extract T.EXE").out, std::string("x ") + c.stand_in + "\n");
