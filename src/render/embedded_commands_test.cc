@@ -355,7 +355,7 @@ TEST(EmbeddedCommands, FiniteChainsRunToTheirEnd) {
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(c.document, c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     const platform::Screen& screen = played.final_screen();
     EXPECT_EQ(TrimmedRow(screen, 1), c.row1) << c.name;
     // A quit leaves the whole text area blank.
@@ -394,7 +394,7 @@ TEST(EmbeddedCommands, CommandsRunWheneverAChainReachesThemAnew) {
   options.allow_commands = true;
   for (const Case& c : cases) {
     const testing::Played played = PlayText(c.document, c.keys, options);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     ASSERT_EQ(played.snapshots.size(), c.outputs.size() + 1) << c.name;
     for (size_t k = 0; k < c.outputs.size(); ++k) {
       EXPECT_EQ(TrimmedRow(played.screen(k), 0), c.outputs[k]) << c.name << ", snapshot " << k;
