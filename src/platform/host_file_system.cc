@@ -170,9 +170,9 @@ Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem:
   // A file that no one may write is read-only, as DOS's read-only attribute makes it, also for
   // root, whom the system would let write it.
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  if ((flags & O_ACCMODE) != O_RDONLY && (info.st_mode & kAnyWrite) == 0) {
+  if (OpensForWriting(flags) && (info.st_mode & kAnyWrite) == 0) {
     ::close(fd);
-    return {-1, "it is read-only (no one may write it)"};
+    return {-1, "it is read-only"};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (truncate && ::ftruncate(fd, 0) != 0) {

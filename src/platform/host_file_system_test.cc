@@ -9,8 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "test_support/temp_folder.h"
-
 namespace docshow::platform {
 namespace {
 
@@ -31,7 +29,12 @@ void WriteFile(const fs::path& path, std::string_view text) {
 
 class HostFileSystemTest : public ::testing::Test {
  protected:
-  HostFileSystemTest() { fs::create_directory(base_ / "Docs"); }
+  HostFileSystemTest() {
+    std::string pattern = (fs::temp_directory_path() / "docshow-files-XXXXXX").string();
+    base_ = mkdtemp(pattern.data());
+    fs::create_directory(base_ / "Docs");
+  }
+  ~HostFileSystemTest() override { fs::remove_all(base_); }
 
   // Creates or opens `name`, writes `text` and closes; false when the name does not open.
   bool Store(FileSystem& files, std::string_view name, std::string_view text, bool create = true) {
@@ -44,8 +47,7 @@ class HostFileSystemTest : public ::testing::Test {
     return true;
   }
 
-  docshow::testing::TempFolder folder_;
-  const fs::path base_ = folder_.path();
+  fs::path base_;
 };
 
 TEST_F(HostFileSystemTest, CreateReplacesAndOpenWritesFromTheStart) {
@@ -174,25 +176,6 @@ TEST_F(HostFileSystemTest, TheProtectedFileIsNeitherWrittenNorCut) {
   EXPECT_EQ(ReadFile(image), "MZ image");
 }
 
-// Decided from the mode, so that it holds for root too (CI runs the tests as root), whom the
-// system itself would let write the file.
-TEST_F(HostFileSystemTest, AFileNoOneMayWriteIsNeitherWrittenNorCut) {
-  WriteFile(base_ / "RO.TXT", "keep");
-  fs::permissions(base_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
-  HostFileSystem files(base_);
-  EXPECT_EQ(files.Create("RO.TXT"), std::nullopt);
-  EXPECT_EQ(files.Open("RO.TXT", 1), std::nullopt);
-  EXPECT_EQ(files.Open("RO.TXT", 2), std::nullopt);
-  const std::optional<int> reading = files.Open("RO.TXT", 0);
-  ASSERT_TRUE(reading);
-  EXPECT_TRUE(files.Close(*reading));
-  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "keep");
-  // One write bit, for anyone, is enough.
-  fs::permissions(base_ / "RO.TXT", fs::perms::others_write, fs::perm_options::add);
-  EXPECT_TRUE(Store(files, "RO.TXT", "new"));
-  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "new");
-}
-
 // An editor saves by writing a new file and renaming it over the old one: the file at the
 // protected path is then a new one, and it is protected as well as the one that was shown.
 TEST_F(HostFileSystemTest, WhateverFileStandsAtTheProtectedPathIsProtected) {
@@ -212,6 +195,25 @@ TEST_F(HostFileSystemTest, WhateverFileStandsAtTheProtectedPathIsProtected) {
   EXPECT_EQ(files.unwritten(),
             (std::vector<Unwritten>{{"DOC.TXT", "it is the document being shown", false},
                                     {"doc.txt~", "it is the document being shown", false}}));
+}
+
+// Decided from the mode, so that it holds for root too (CI runs the tests as root), whom the
+// system itself would let write the file.
+TEST_F(HostFileSystemTest, AFileNoOneMayWriteIsNeitherWrittenNorCut) {
+  WriteFile(base_ / "RO.TXT", "keep");
+  fs::permissions(base_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
+  HostFileSystem files(base_);
+  EXPECT_EQ(files.Create("RO.TXT"), std::nullopt);
+  EXPECT_EQ(files.Open("RO.TXT", 1), std::nullopt);
+  EXPECT_EQ(files.Open("RO.TXT", 2), std::nullopt);
+  const std::optional<int> reading = files.Open("RO.TXT", 0);
+  ASSERT_TRUE(reading);
+  EXPECT_TRUE(files.Close(*reading));
+  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "keep");
+  // One write bit, for anyone, is enough.
+  fs::permissions(base_ / "RO.TXT", fs::perms::others_write, fs::perm_options::add);
+  EXPECT_TRUE(Store(files, "RO.TXT", "new"));
+  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "new");
 }
 
 TEST_F(HostFileSystemTest, AReadOnlyHandleRefusesWrites) {
