@@ -31,11 +31,9 @@
 namespace docshow::lint {
 namespace {
 
-constexpr uint8_t kVideoService = 0x10;
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kClockService = 0x1A;
 constexpr uint8_t kReadKey = 0x00;
-constexpr uint8_t kScrollDown = 0x07;  // with a line count of 0 it blanks the window
 // A chain that goes on as an earlier one did is followed again when the rest of that one took
 // fewer interrupt calls than this, a few milliseconds: the chains of an ordinary document do.
 constexpr uint64_t kFollowedAgainBelow = 100'000;
@@ -49,12 +47,6 @@ struct Run {
   std::string keys;
   std::vector<std::string> reached;
 };
-
-// The viewer's full redraw begins by blanking the text area.
-bool StartsFullRedraw(uint8_t vector, const platform::Registers& regs) {
-  return vector == kVideoService && regs.ah() == kScrollDown && regs.al() == 0 &&
-         regs.ch() == screen::kFirstTextRow;
-}
 
 // What a screen is drawn from, and so what the chain does from there on: the view, and the
 // request and mode words.
@@ -152,7 +144,7 @@ class RestartChecker {
     if (vector == kClockService || (vector == kKeyboardService && regs.ah() != kReadKey)) {
       chain.timed = true;
     }
-    if (StartsFullRedraw(vector, regs)) {
+    if (screen::StartsFullRedraw(vector, regs)) {
       chain.tops.insert(segment.TopLine());
       if (!chain.start_top) {
         chain.start_top = segment.TopLine();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "hosts/shot/png_image.h"
+#include "test_support/command_test.h"
 
 namespace docshow::hosts {
 namespace {
