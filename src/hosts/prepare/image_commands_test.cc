@@ -124,11 +124,11 @@ TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
   } cases[] = {
       {"Le Caf\xE9\ncr\xE8me\n",
        "t.txt:1:7: warning: \"CafΘ\" reads as the PC's characters (code page 437) here: if the "
-       "text is Latin-1, --encoding latin1 reads it as \"Café\"\n"},
+       "text is Latin-1, --encoding latin1 reads it as \"Café\" [-Wencoding]\n"},
       {"Stra\xDF"
        "e \x93x\x94\n",
        "t.txt:1:5: warning: \"Stra▀e\" reads as the PC's characters (code page 437) here: if the "
-       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\"\n"},
+       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\" [-Wencoding]\n"},
       // PC text as it is meant: box lines beside words, units, accents of its own.
       {"\xB3Name\xB3 10k\xEA 5\xE6s m\xFD \x82t\x82 \xC9\xCD\xBB\n", ""},
   };
