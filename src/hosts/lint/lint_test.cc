@@ -95,6 +95,9 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
       // Read from the line's start these are text; drawn from the second tilde (the document
       // jumps to its own label at column 11) or from inside a title, they run.
       {"Welcome~/1\n0123456789~#1 a label\n123456789~~/X{touch RAN}\nend\n",
+       "doc.txt:1:8: warning: restarts without end: the view keeps coming back to where it was, "
+       "and "
+       "the viewer cuts the chain (after F1; the command on line 1) [-Wendless-restart]\n"
        "doc.txt:3:11: warning: '~/X' runs the command 'touch RAN' on the reader's machine when "
        "drawing of its line starts mid-line (after a sideways move or a label jump); read from "
        "the line's start it is no command [-Wcommand]\n"},
