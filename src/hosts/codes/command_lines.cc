@@ -1,20 +1,15 @@
 #include "hosts/codes/command_lines.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/codes/document_codes.h"
+#include "image/format.h"
 
 namespace docshow::codes {
 namespace {
 
 constexpr std::string_view kCommandStart = "~/X{";
-
-bool IsPrintable(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && byte <= 0x7E;
-}
 
 std::string_view AsChars(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -61,21 +56,6 @@ std::optional<std::string_view> HostRefusal(std::string_view command) {
   return std::nullopt;
 }
 
-std::string PrintableCommand(std::string_view command) {
-  const bool escaped = !std::all_of(command.begin(), command.end(), IsPrintable);
-  std::string shown;
-  for (const char c : command) {
-    if (!IsPrintable(c)) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      shown += hex;
-    } else if (c == '\\' && escaped) {
-      shown += "\\\\";
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+std::string PrintableCommand(std::string_view command) { return image::PrintableAscii(command); }
 
 }  // namespace docshow::codes
