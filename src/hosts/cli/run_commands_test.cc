@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "image/format.h"
 #include "image/layout.h"
+#include "test_support/command_test.h"
+#include "test_support/temp_folder.h"
 
 namespace docshow::hosts {
 namespace {
@@ -255,9 +256,8 @@ TEST_F(RunCommandsTest, PlayDoesNotWaitForACommandsBackgroundJob) {
 
 TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   namespace fs = std::filesystem;
-  std::string name = (fs::temp_directory_path() / "docshow_outside_XXXXXX").string();
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  const fs::path outside = name;
+  const docshow::testing::TempFolder outside_folder;
+  const fs::path& outside = outside_folder.path();
   std::ofstream(outside / "victim.txt") << "keep";
   fs::create_directory_symlink(outside, Path("OUT"));
   fs::create_symlink(outside / "victim.txt", Path("VICTIM.TXT"));
@@ -274,7 +274,6 @@ TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   std::ifstream victim(outside / "victim.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
   EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing new outside";
-  fs::remove_all(outside);
   EXPECT_EQ(Read("T.EXE"), image) << "the image being shown is intact";
   EXPECT_EQ(Read("KEPT.TXT"), "Hello\r\nworld\r\n") << "T still writes inside the folder";
 }

@@ -1,4 +1,6 @@
 // The make, check and extract commands of docshow.
+#include "hosts/prepare/image_commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/ansi_text.h"
@@ -52,8 +53,9 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
     if (const size_t errors = report ? report->ReportErrors(options.text, *file).errors : 0) {
       return not_writing(errors, "error");
     }
-    return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
-                                  : failure->message);
+    const Error& error = failure->error;
+    return Fail(error.DoesNotFit() ? "cannot make " + options.image_path + ": " + error.message
+                                   : error.message);
   }
   const NamedInput inputs[] = {{options.text.text_path, "the text file"},
                                {options.text.notice_path, "the notice file"}};
@@ -186,7 +188,7 @@ constexpr const char* kOutputRules =
     "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
     "whatever it is; a folder, block device or socket is refused.";
 
-void AddMake(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
+void AddMake(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text");
@@ -230,10 +232,10 @@ void AddMake(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
   if (report) {
     report->AddOptions(*make);
   }
-  make->callback([options, report] { SetExitCode(RunMake(*options, report.get())); });
+  make->callback([options, report, &exit_code] { exit_code = RunMake(*options, report.get()); });
 }
 
-void AddCheck(CLI::App& app) {
+void AddCheck(CLI::App& app, int& exit_code) {
   auto image_path = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand(
       "check",
@@ -250,10 +252,10 @@ void AddCheck(CLI::App& app) {
       "message "
       "naming what is broken and exit status 1; an image longer than 65,536 bytes is refused "
       "unread beyond that.");
-  check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
+  check->callback([image_path, &exit_code] { exit_code = RunCheck(*image_path); });
 }
 
-void AddExtract(CLI::App& app) {
+void AddExtract(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<ExtractOptions>();
   CLI::App* extract = app.add_subcommand("extract", "Write the document text of an image back out");
   extract->add_option("IMAGE", options->image_path, "The document image")
@@ -275,15 +277,15 @@ void AddExtract(CLI::App& app) {
       ->excludes(raw);
   extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
                   kOutputRules);
-  extract->callback([options] { SetExitCode(RunExtract(*options)); });
+  extract->callback([options, &exit_code] { exit_code = RunExtract(*options); });
 }
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
-  AddMake(app, std::move(report));
-  AddCheck(app);
-  AddExtract(app);
+void AddImageCommands(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
+  AddMake(app, exit_code, std::move(report));
+  AddCheck(app, exit_code);
+  AddExtract(app, exit_code);
 }
 
 }  // namespace docshow::hosts

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
+#include "test_support/command_test.h"
 
 namespace {
 
-using ImageCommandsTest = docshow::hosts::testing::CommandTest;
-using docshow::hosts::testing::Outcome;
+using ImageCommandsTest = docshow::testing::CommandTest;
+using docshow::testing::Outcome;
 
 TEST_F(ImageCommandsTest, MakeCheckExtractRoundTrip) {
   Write("notes.txt", "Café ╔══╗\n\tindented ░▒▓\r\nlast line without its end");

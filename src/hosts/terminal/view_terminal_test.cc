@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_support/temp_folder.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -151,13 +153,6 @@ class Terminal {
 
 class ViewTerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "docshow_view_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Makes X.EXE of `text` in the test's folder.
   void MakeImage(const std::string& text) {
     std::ofstream(dir_ / "x.txt") << text;
@@ -166,7 +161,8 @@ class ViewTerminalTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  fs::path dir_;
+  docshow::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 std::string Lines(int count) {
