@@ -42,9 +42,10 @@ class CodeChecker {
   }
 
  private:
-  void Warn(const DocumentCode& code, std::string_view id, std::string message) {
-    findings_.push_back(
-        {Severity::kWarning, document_.At(code), std::move(message), std::string(id)});
+  void Warn(const DocumentCode& code, std::string_view id, std::string message,
+            std::string hint = {}) {
+    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message),
+                         std::string(id), std::move(hint)});
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, code.length);
@@ -58,18 +59,19 @@ class CodeChecker {
              "'~" + shown +
                  "' is no colour code (a colour takes two hex digits): the tilde is "
                  "dropped and '" +
-                 shown + "' shows as text");
+                 shown + "' shows as text",
+             "write '~~' for a tilde");
         return;
       }
       case CodeKind::kPlainTilde:
         if (code.key == kLineEnd) {
           Warn(code, warning::kStrayTilde,
-               "a tilde at the end of a line starts no code: it shows as itself (write '~~' "
-               "for a tilde)");
+               "a tilde at the end of a line starts no code: it shows as itself",
+               "write '~~' for a tilde");
         } else {
           Warn(code, warning::kStrayTilde,
-               "'~" + Glyph(code.key) +
-                   "' starts no code: the tilde shows as itself (write '~~' for a tilde)");
+               "'~" + Glyph(code.key) + "' starts no code: the tilde shows as itself",
+               "write '~~' for a tilde");
         }
         return;
       case CodeKind::kCommand:
@@ -90,11 +92,12 @@ class CodeChecker {
       }
       std::string message = "'~/" + Glyph(code.key) + "' names no command: the viewer drops the '" +
                             Glyph(code.key) + "'";
+      std::string hint;
       if (code.key >= 'a' && code.key <= 'z' && codes::FindCommandLetter(code.key - 0x20)) {
-        message +=
-            " (commands are capitals: '~/" + Glyph(static_cast<uint8_t>(code.key - 0x20)) + "')";
+        hint =
+            "commands are capitals: write '~/" + Glyph(static_cast<uint8_t>(code.key - 0x20)) + "'";
       }
-      Warn(code, warning::kUnknownCommand, message);
+      Warn(code, warning::kUnknownCommand, message, hint);
       return;
     }
     if (command->braced) {

@@ -202,6 +202,10 @@ void DiagnosticPrinter::Print(const Finding& finding) {
     }
     line += ", \"message\": ";
     hosts::AppendJsonString(line, finding.message);
+    if (!finding.hint.empty()) {
+      line += ", \"hint\": ";
+      hosts::AppendJsonString(line, finding.hint);
+    }
     std::fprintf(out_, "%s}\n", line.c_str());
     return;
   }
@@ -222,13 +226,21 @@ void DiagnosticPrinter::Print(const Finding& finding) {
     std::fprintf(out_, "%s %s: %s%s\n", place.c_str(), kSeverityNames[severity],
                  finding.message.c_str(), id.c_str());
   }
-  if (!options_.caret || finding.position.line == 0 ||
-      finding.position.line > source_lines_.size()) {
-    return;
+  if (options_.caret && finding.position.line != 0 &&
+      finding.position.line <= source_lines_.size()) {
+    const std::string& line = source_lines_[finding.position.line - 1];
+    std::fprintf(out_, "%s\n%s%s%s\n", line.c_str(), colour_ ? kCaretColour : "",
+                 CaretLine(line, finding.position.column).c_str(), colour_ ? kPlain : "");
   }
-  const std::string& line = source_lines_[finding.position.line - 1];
-  std::fprintf(out_, "%s\n%s%s%s\n", line.c_str(), colour_ ? kCaretColour : "",
-               CaretLine(line, finding.position.column).c_str(), colour_ ? kPlain : "");
+  if (!finding.hint.empty()) {
+    const int note = static_cast<int>(Severity::kNote);
+    if (colour_) {
+      std::fprintf(out_, "%s%s %s%s:%s %s\n", kBold, place.c_str(), kSeverityColours[note],
+                   kSeverityNames[note], kPlain, finding.hint.c_str());
+    } else {
+      std::fprintf(out_, "%s %s: %s\n", place.c_str(), kSeverityNames[note], finding.hint.c_str());
+    }
+  }
 }
 
 void DiagnosticPrinter::Finish() {

@@ -19,6 +19,8 @@ struct Finding {
   std::string message;
   // The name -W options know it by (warning_ids.h); empty for an error, which nothing turns off.
   std::string id = {};
+  // How to mend it, where there is one clear way: shown as a note after the finding.
+  std::string hint = {};
 };
 
 // "FILE:LINE:COL: warning: MESSAGE", the form compilers use, which editors can jump to (without

@@ -4,9 +4,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
+#include "hosts/lint/warning_ids.h"
 
 namespace docshow::hosts {
 namespace {
@@ -48,21 +50,24 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       ->type_name("TEXT|IMAGE");
   prepare::AddTextOptions(*lint, *options);
   lint::AddDiagnosticOptions(*lint, *diagnostics);
+  std::string names;
+  for (const lint::WarningName& name : lint::WarningNames()) {
+    names += (names.empty() ? "" : "; ") + std::string(name.name) + ": " + std::string(name.about);
+  }
   lint->footer(
-      "Each finding is one line, FILE:LINE:COL: error|warning|note: MESSAGE, lines and columns "
-      "counted from 1 in the text as you edit it (a tab and a UTF-8 character count one column). "
-      "Errors stop docshow make; warnings are codes that will not do what they seem to: broken "
-      "colour codes and stray tildes, unknown command letters, arguments without '}' or longer "
-      "than the viewer takes, jumps and function keys with no such label, '~/O' without '~/N', "
-      "'~/P' without '~/R', '~/Q' on the first page, every '~/X' with the command it runs, and "
-      "restarts without end, found by running the viewer headless from the first screen, each "
-      "page and each label (commands are never run), and a text that is not UTF-8 whose words "
-      "read as the PC's characters the way a Latin-1 text does (\"CafΘ\"), with the --encoding "
-      "that reads it. Notes: lines wider than 80 columns, a label that only a second key press "
-      "reaches, each character --translit stood in for, '○' kept as the tab byte. Exit status: 0 "
-      "with no error or warning (notes "
-      "alone included), 1 when there is one, 2 when the file cannot be read or is a broken image, "
-      "or the command line is wrong.");
+      "Each finding is FILE:LINE:COL: error|warning|note: MESSAGE [-WNAME], lines and columns "
+      "counted from 1 in the text as you edit it (a tab and a UTF-8 character count one column), "
+      "then the source line with a caret under the column (not with --no-caret) and, where there "
+      "is one clear way to mend it, a note that says how. Errors stop docshow make (every one is "
+      "listed, up to --max-errors); warnings are codes that will not do what they seem to, and a "
+      "text that is not UTF-8 whose words read as the PC's characters the way a Latin-1 text "
+      "does (\"CafΘ\"), with the --encoding that reads it; notes are worth knowing but often "
+      "meant (each character --translit stood in for, '○' kept as the tab byte). Restarts "
+      "without end are found by running the viewer headless from the first screen, each page and "
+      "each label (commands are never run). The names, for -Wno-NAME and -Werror=NAME: " +
+      names +
+      ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
+      "when the file cannot be read or is a broken image, or the command line is wrong.");
   lint->callback(
       [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
 }

@@ -27,20 +27,23 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
   } cases[] = {
       {"Say ~1x.\n",
        "doc.txt:1:5: warning: '~1x' is no colour code (a colour takes two hex digits): the tilde "
-       "is dropped and '1x' shows as text [-Wcolour-code]\n"},
+       "is dropped and '1x' shows as text [-Wcolour-code]\n"
+       "doc.txt:1:5: note: write '~~' for a tilde\n"},
       {"about ~ 5\n",
-       "doc.txt:1:7: warning: '~ ' starts no code: the tilde shows as itself (write '~~' for a "
-       "tilde) [-Wstray-tilde]\n"},
+       "doc.txt:1:7: warning: '~ ' starts no code: the tilde shows as itself [-Wstray-tilde]\n"
+       "doc.txt:1:7: note: write '~~' for a tilde\n"},
       {"ok\nthe end~\n",
        "doc.txt:2:8: warning: a tilde at the end of a line starts no code: it shows as itself "
-       "(write '~~' for a tilde) [-Wstray-tilde]\n"},
+       "[-Wstray-tilde]\n"
+       "doc.txt:2:8: note: write '~~' for a tilde\n"},
       // Columns count the author's characters: a tab and a UTF-8 character are one each.
       {"\t\xC3\xBC ~G\n",
-       "doc.txt:1:4: warning: '~G' starts no code: the tilde shows as itself (write '~~' for a "
-       "tilde) [-Wstray-tilde]\n"},
+       "doc.txt:1:4: warning: '~G' starts no code: the tilde shows as itself [-Wstray-tilde]\n"
+       "doc.txt:1:4: note: write '~~' for a tilde\n"},
       {"go ~/s\n",
-       "doc.txt:1:4: warning: '~/s' names no command: the viewer drops the 's' (commands are "
-       "capitals: '~/S') [-Wunknown-command]\n"},
+       "doc.txt:1:4: warning: '~/s' names no command: the viewer drops the 's' "
+       "[-Wunknown-command]\n"
+       "doc.txt:1:4: note: commands are capitals: write '~/S'\n"},
       {"~/H{Title\n",
        "doc.txt:1:1: warning: '~/H' has no '}' on its line: its title runs to the end of the "
        "line [-Wunclosed-argument]\n"},
@@ -99,7 +102,11 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
     Write("doc.txt", c.text);
     const Outcome run = Docshow("lint doc.txt --no-caret");
     EXPECT_EQ(run.out, c.expected) << c.text;
-    EXPECT_EQ(run.exit_code, c.expected.find(": note: ") != std::string::npos ? 0 : 1) << c.text;
+    EXPECT_EQ(run.exit_code, c.expected.find(": warning: ") == std::string::npos &&
+                                     c.expected.find(": error: ") == std::string::npos
+                                 ? 0
+                                 : 1)
+        << c.text;
     EXPECT_EQ(run.err, "") << c.text;
   }
 }
@@ -119,13 +126,15 @@ TEST_F(LintCommandTest, CodesWhoseEffectDependsOnWhereDrawingStarts) {
       // A heading bar's closing colour code past column 80 leaves the page in the bar's colour.
       {"~1F\n~3E" + x80 + "~1F\nbody\n",
        "doc.txt:2:84: warning: '~1F' stands after the line's 80th character, where the viewer "
-       "stops reading: the lines below show in '~3E' instead, until the next colour code (set "
-       "the colour again at the start of the next line) [-Wcode-past-80]\n"},
+       "stops reading: the lines below show in '~3E' instead, until the next colour code "
+       "[-Wcode-past-80]\n"
+       "doc.txt:2:84: note: set the colour again at the start of the next line\n"},
       {"~3E" + x80 + "~1F\n~1Fbody\n", ""},  // the next line sets its own
       {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1 Part one\nrelies on red\n",
        "doc.txt:34:1: warning: the lines from here on rely on the colour '~4E' set on line 32, "
        "but F1 brings this line to the top without drawing that line: from the first screen "
-       "they show in '~1F' (write '~4E' after the label) [-Wcolour-before-jump]\n"},
+       "they show in '~1F' [-Wcolour-before-jump]\n"
+       "doc.txt:34:1: note: write '~4E' right after the label\n"},
       {"F1 Part one\n" + blank30 + "~4E red from here\n\n~#1~4E Part one\n", ""},
       {"shown ~/Othis hidden text runs well past twenty columns~/N ok\n",
        "doc.txt:1:7: warning: once the reader presses Right, drawing starts at column 21, past "
@@ -177,12 +186,11 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
   EXPECT_EQ(made.exit_code, 0);
   // The warning, not the note about the wide line.
   EXPECT_EQ(made.err,
-            "doc.txt:1:1: warning: '~/s' names no command: the viewer drops the 's' (commands "
-            "are capitals: '~/S') [-Wunknown-command]\n"
-            "~/s and a " +
+            "doc.txt:1:1: warning: '~/s' names no command: the viewer drops the 's' "
+            "[-Wunknown-command]\n~/s and a " +
                 std::string(90, 'w') +
-                "\n"
-                "^\n");
+                "\n^\n"
+                "doc.txt:1:1: note: commands are capitals: write '~/S'\n");
   EXPECT_EQ(Read("DOC.EXE").substr(0, 2), "MZ");
 
   const Outcome strict = Docshow("make doc.txt -o STRICT.EXE --strict");
@@ -207,7 +215,8 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
   }
   Write("big.txt", big);
   const std::string euro =
-      "U+20AC '\xE2\x82\xAC' has no character in the PC character set (code page 437)";
+      "U+20AC '\xE2\x82\xAC' has no character in the PC character set (code page 437); "
+      "--translit writes it as 'EUR'";
   const struct {
     std::string args;
     int exit_code;

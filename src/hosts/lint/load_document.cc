@@ -19,9 +19,9 @@ Document DocumentOfText(const import::ImportedSource& source,
   document.positions = std::move(record.positions);
   document.image = std::move(image);
   document.Scan();
-  for (prepare::SourceRemark& warning : record.warnings) {
-    document.conversion.push_back(
-        {Severity::kWarning, warning.position, std::move(warning.message)});
+  for (prepare::SourceRemark& remark : record.warnings) {
+    document.conversion.push_back({Severity::kWarning, remark.position, std::move(remark.message),
+                                   std::string(warning::kEncoding)});
   }
   for (prepare::SourceRemark& note : record.notes) {
     document.conversion.push_back({Severity::kNote, note.position, std::move(note.message),

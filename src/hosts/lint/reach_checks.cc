@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/codes/command_letters.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/warning_ids.h"
 #include "image/layout.h"
@@ -37,7 +38,7 @@ std::string ColourCode(uint8_t colour) {
 // (which only shape the text) and labels.
 bool RunsWhenShown(const DocumentCode& code) {
   return code.kind == CodeKind::kCommand && code.key != 'O' && code.key != 'N' &&
-         code.key != codes::kLineEnd;
+         codes::FindCommandLetter(code.key).has_value();
 }
 
 struct Label {
@@ -85,9 +86,10 @@ class ReachChecker {
   }
 
  private:
-  void Warn(const DocumentCode& code, std::string_view id, std::string message) {
-    findings_.push_back(
-        {Severity::kWarning, document_.At(code), std::move(message), std::string(id)});
+  void Warn(const DocumentCode& code, std::string_view id, std::string message,
+            std::string hint = {}) {
+    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message),
+                         std::string(id), std::move(hint)});
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, std::min<size_t>(code.length, 3));
@@ -124,9 +126,8 @@ class ReachChecker {
            "'" + Text(*last_colour) +
                "' stands after the line's 80th character, where the viewer stops reading: the "
                "lines below show in " +
-               shown +
-               " instead, until the next colour code (set the colour again at the start "
-               "of the next line)");
+               shown + " instead, until the next colour code",
+           "set the colour again at the start of the next line");
     }
   }
 
@@ -201,9 +202,9 @@ class ReachChecker {
                std::to_string(document_.At(code).line) + ", but " + KeyName(label.digit) +
                " brings this line to the top without drawing that line: from the first screen "
                "they show in " +
-               ColourCode(after_first_screen) + " (write " + ColourCode(colour) +
-               " after the label)",
-           std::string(warning::kColourBeforeJump)});
+               ColourCode(after_first_screen),
+           std::string(warning::kColourBeforeJump),
+           "write " + ColourCode(colour) + " right after the label"});
     }
   }
 
@@ -252,11 +253,11 @@ class ReachChecker {
   // same page reaches.
   void CheckSharedScreens() {
     struct Page {
-      std::string name;  // "the first screen", "F3's page"
+      std::string name;  // "F3's page"
       size_t top = 0;
       size_t from = 0;  // the byte every line is drawn from
     };
-    std::vector<Page> pages{{"the first screen", 0, 0}};
+    std::vector<Page> pages;
     for (const Label& label : labels_) {
       pages.push_back({KeyName(label.digit) + "'s page", label.line, label.byte});
     }

@@ -28,6 +28,8 @@ constexpr std::array kNames = {
     WarningName{warning::kHiddenPastRight, "hidden text that shows once the reader moves right"},
     WarningName{warning::kSharedScreen,
                 "a command that another label's page shows, so runs on its key too"},
+    WarningName{warning::kEncoding,
+                "a text that is not UTF-8 and reads wrongly as the PC's characters"},
     WarningName{warning::kConversion, "what reading the text changed or stood in for (note)"},
 };
 

@@ -26,6 +26,7 @@ inline constexpr std::string_view kCodePast80 = "code-past-80";
 inline constexpr std::string_view kColourBeforeJump = "colour-before-jump";
 inline constexpr std::string_view kHiddenPastRight = "hidden-past-right";
 inline constexpr std::string_view kSharedScreen = "shared-screen";
+inline constexpr std::string_view kEncoding = "encoding";
 inline constexpr std::string_view kConversion = "conversion";
 }  // namespace warning
 

@@ -124,20 +124,20 @@ TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
   } cases[] = {
       {"Le Caf\xE9\ncr\xE8me\n",
        "t.txt:1:7: warning: \"CafΘ\" reads as the PC's characters (code page 437) here: if the "
-       "text is Latin-1, --encoding latin1 reads it as \"Café\"\n"},
+       "text is Latin-1, --encoding latin1 reads it as \"Café\" [-Wencoding]\n"},
       {"Stra\xDF"
        "e \x93x\x94\n",
        "t.txt:1:5: warning: \"Stra▀e\" reads as the PC's characters (code page 437) here: if the "
-       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\"\n"},
+       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\" [-Wencoding]\n"},
       // PC text as it is meant: box lines beside words, units, accents of its own.
       {"\xB3Name\xB3 10k\xEA 5\xE6s m\xFD \x82t\x82 \xC9\xCD\xBB\n", ""},
   };
   for (const auto& c : cases) {
     Write("t.txt", c.text);
-    const Outcome make = Docshow("make t.txt -o T.EXE");
+    const Outcome make = Docshow("make t.txt -o T.EXE --no-caret");
     EXPECT_EQ(make.exit_code, 0) << make.err;
     EXPECT_EQ(make.err, c.warning);
-    const Outcome lint = Docshow("lint t.txt");
+    const Outcome lint = Docshow("lint t.txt --no-caret");
     EXPECT_EQ(lint.out, c.warning);
     EXPECT_EQ(lint.exit_code, c.warning.empty() ? 0 : 1);
   }
@@ -184,9 +184,9 @@ TEST_F(ImageCommandsTest, TranslitStandsInForCharactersWithoutAPcGlyph) {
       EXPECT_NE(refused.err.find("--translit writes it as '" + std::string(c.stand_in) + "'"),
                 std::string::npos)
           << refused.err;
-      EXPECT_EQ(Docshow("lint t.txt --translit").out,
+      EXPECT_EQ(Docshow("lint t.txt --translit --no-caret").out,
                 "t.txt:1:3: note: '" + std::string(c.character) + "' is written as '" + c.stand_in +
-                    "' (--translit)\n");
+                    "' (--translit) [-Wconversion]\n");
     }
     ASSERT_EQ(Docshow("make t.txt -o T.EXE --translit").exit_code, 0) << c.character;
     EXPECT_EQ(Docshow("extract T.EXE").out, std::string("x ") + c.stand_in + "\n");
