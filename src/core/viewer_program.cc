@@ -113,9 +113,9 @@ Next ViewerProgram::MainLoop() {
       return scroller_.ScrollUp();
     case kGoToTopRequest:
       segment_.SetAutoScrollRequest(0);
-      // At the top already, going there again would only redraw the screen that asked for it.
-      if ((segment_.TopLine() != 0 || segment_.LeftOffset() != 0) &&
-          render::AllowRestart(segment_, render::kRestartGoToTop)) {
+      // Also at the top: the home restart applies the leading colour and blanks the text area in
+      // whatever colour the screen left. A screen that asks again is a chain the watch cuts.
+      if (render::AllowRestart(segment_, render::kRestartGoToTop)) {
         return movement_.GoToTop();
       }
       break;
@@ -124,8 +124,6 @@ Next ViewerProgram::MainLoop() {
   }
   for (;;) {
     const CommandKey key = ReadCommandKey(pc_, segment_);
-    // A command key from the reader: the text's commands may run again.
-    segment_.SetCommandRunMark(0);
     if (key.index != image::CommandIndex::kUp) {
       segment_.SetHiddenText(0);
     }

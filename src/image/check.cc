@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "image/coding.h"
@@ -119,31 +120,47 @@ bool IsViewerCode(const FixedField& field) {
 
 enum class CodeComparison { kCompare, kSkip };
 
-// Invariant: everything up to the text but TitleField and the size words is this build's.
-Status CheckFixedPart(std::span<const uint8_t> file, CodeComparison code) {
-  const SegmentReader image(file);
+// This build's fixed part, with the banner block of `file`, which differs from image to image.
+Result<FixedPart> ExpectedFixedPart(std::span<const uint8_t> file) {
   const auto banner = file.subspan(kBannerBlock - kFileToSegment, kBannerBlockSize);
   Result<FixedPart> expected = BuildFixedPart(banner, BuiltInViewerCode());
   if (!expected) {
     return Error{"cannot build this docshow's fixed part: " + expected.error().message};
+  }
+  return expected;
+}
+
+// The in-segment offset of the first byte of `field` in which `file` differs from `expected`.
+std::optional<uint32_t> FirstDifference(std::span<const uint8_t> file, const FixedPart& expected,
+                                        const FixedField& field) {
+  const auto want =
+      std::span<const uint8_t>(expected).subspan(field.start - kLoadImageStart, field.size);
+  const auto have = file.subspan(field.start - kFileToSegment, field.size);
+  const auto differs = std::mismatch(have.begin(), have.end(), want.begin()).first;
+  if (differs == have.end()) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(field.start + (differs - have.begin()));
+}
+
+// Invariant: everything up to the text but TitleField and the size words is this build's.
+Status CheckFixedPart(std::span<const uint8_t> file, CodeComparison code) {
+  const SegmentReader image(file);
+  Result<FixedPart> expected = ExpectedFixedPart(file);
+  if (!expected) {
+    return expected.error();
   }
   // The fields cover the part in order, so comparing field by field compares every byte.
   for (const FixedField& field : FixedFields()) {
     if (field.per_document || (code == CodeComparison::kSkip && IsViewerCode(field))) {
       continue;
     }
-    const auto want =
-        std::span<const uint8_t>(*expected).subspan(field.start - kLoadImageStart, field.size);
-    const auto have = file.subspan(field.start - kFileToSegment, field.size);
-    const auto differs = std::mismatch(have.begin(), have.end(), want.begin()).first;
-    if (differs == have.end()) {
-      continue;
+    if (const std::optional<uint32_t> offset = FirstDifference(file, *expected, field)) {
+      return Error{"the fixed part differs from this docshow's in " + std::string(field.name) +
+                   " (" + Hex(field.start) + "-" + Hex(field.start + field.size - 1u) +
+                   "): the byte at " + Hex(*offset) + " is " + Hex(image.Byte(*offset), 2) +
+                   ", should be " + Hex((*expected)[*offset - kLoadImageStart], 2)};
     }
-    const auto offset = static_cast<uint32_t>(field.start + (differs - have.begin()));
-    return Error{"the fixed part differs from this docshow's in " + std::string(field.name) + " (" +
-                 Hex(field.start) + "-" + Hex(field.start + field.size - 1u) + "): the byte at " +
-                 Hex(offset) + " is " + Hex(image.Byte(offset), 2) + ", should be " +
-                 Hex(want[offset - field.start], 2)};
   }
   return Ok{};
 }
@@ -311,6 +328,22 @@ Result<ImageInfo> CheckImage(std::span<const uint8_t> file) {
 
 Result<ImageInfo> CheckImageForViewer(std::span<const uint8_t> file) {
   return CheckWholeImage(file, CodeComparison::kSkip);
+}
+
+std::optional<uint32_t> ForeignViewerCodeOffset(std::span<const uint8_t> file) {
+  const Result<FixedPart> expected = ExpectedFixedPart(file);
+  if (!expected) {
+    return std::nullopt;
+  }
+  for (const FixedField& field : FixedFields()) {
+    if (!IsViewerCode(field)) {
+      continue;
+    }
+    if (const std::optional<uint32_t> offset = FirstDifference(file, *expected, field)) {
+      return offset;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace docshow::image

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -32,6 +33,11 @@ Result<ImageInfo> CheckImage(std::span<const uint8_t> file);
 // be another build's: what the viewer on the emulated PC, which runs none of that code, needs of
 // an image. So an image made by another version of docshow still shows.
 Result<ImageInfo> CheckImageForViewer(std::span<const uint8_t> file);
+
+// For an image that CheckImageForViewer accepts: the in-segment offset of the first byte in which
+// its own 8086 code differs from this build's (another build of docshow or another tool made
+// it, or it was altered), or nothing when the code is this docshow's.
+std::optional<uint32_t> ForeignViewerCodeOffset(std::span<const uint8_t> file);
 
 // CheckImage without comparing the fixed part to this build's: accepts an image whose viewer
 // code or fixed data another build of docshow made, as long as its header, TitleField, size

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "image/coding.h"
@@ -153,7 +154,8 @@ TEST(CheckImageLayout, AcceptsAnotherBuildsFixedPartButNotABrokenDocument) {
 }
 
 // The viewer on the emulated PC runs none of the image's 8086 code, so another build's code is
-// fine for it; the fixed data it reads is not.
+// fine for it, and ForeignViewerCodeOffset names where it differs; the fixed data it reads is
+// not fine.
 TEST(CheckImageForViewer, AcceptsAnotherBuildsCodeButNotItsData) {
   const struct {
     const char* name;
@@ -173,7 +175,11 @@ TEST(CheckImageForViewer, AcceptsAnotherBuildsCodeButNotItsData) {
     At(file, c.offset) ^= 0x5A;
     EXPECT_FALSE(CheckImage(file).ok()) << c.name;
     EXPECT_EQ(CheckImageForViewer(file).ok(), c.shows) << c.name;
+    EXPECT_EQ(ForeignViewerCodeOffset(file),
+              c.shows ? std::optional<uint32_t>(c.offset) : std::nullopt)
+        << c.name;
   }
+  EXPECT_EQ(ForeignViewerCodeOffset(MakeImage(kText, "T")), std::nullopt);
 }
 
 }  // namespace

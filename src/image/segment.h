@@ -71,10 +71,8 @@ class ProgramSegment {
   void SetRestartCount(uint16_t v) { SetWord(kRestartCount, v); }
   uint16_t RestartPeriod() const { return Word(kRestartPeriod); }
   void SetRestartPeriod(uint16_t v) { SetWord(kRestartPeriod, v); }
-  // Every look at the keyboard starts the watch afresh: a chain is what runs between two looks.
+  // Every look at the keyboard starts the watch afresh (restart_watch.h says which looks count).
   void ResetRestartWatch() { SetRestartPeriod(0); }
-  uint16_t CommandRunMark() const { return Word(kCommandRunMark); }
-  void SetCommandRunMark(uint16_t v) { SetWord(kCommandRunMark, v); }
 
   uint16_t SearchLength() const { return Word(kSearchLength); }
   void SetSearchLength(uint16_t v) { SetWord(kSearchLength, v); }

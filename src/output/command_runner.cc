@@ -56,9 +56,11 @@ void CommandRunner::RunCommand(uint16_t position) {
     pc_.Execute(environment, *comspec, image::kExecParameterBlock);
   }
   pc_.DisplayString(image::kContinueMessage);
-  // Whatever the key, Esc included, it only continues.
+  // Whatever the key, Esc included, it only continues. It answers the message and does not hand
+  // control back to the reader, so the chain of restarts goes on under the same watch: an X that
+  // the GoToTop after it draws again is then found to come round instead of running after every
+  // key.
   pc_.ReadKey();
-  segment_.ResetRestartWatch();
 }
 
 bool CommandRunner::FillCommandTail(uint16_t argument) {

@@ -14,7 +14,8 @@ class CommandRunner {
 
   // `position` is just after the command letter: a braced argument there, ended by '}' or the
   // line's carriage return, is run as "/C" and the command, then the continue message is shown
-  // and a key awaited and dropped. Returns at once, running nothing, when no '{' stands there.
+  // and a key awaited and dropped (it answers the message: the restart watch goes on as it
+  // was, see restart_watch.h). Returns at once, running nothing, when no '{' stands there.
   // A command longer than image::kMaxCommandLength, or an environment without COMSPEC, runs nothing
   // but otherwise goes the same way (screen cleared, message, key), as when the interpreter
   // cannot be loaded.

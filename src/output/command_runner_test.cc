@@ -130,7 +130,7 @@ TEST(CommandRunner, ClearsTheScreenAndShowsTheMessageBelowTheOutput) {
   CommandRig rig("X{dir}\n");
   rig.host.keys = {kAnyKey};
   rig.host.output = "one\r\ntwo";
-  rig.segment().SetRestartPeriod(0xFFFF);
+  rig.segment().SetRestartPeriod(3);
   rig.RunAt("{");
   const platform::Screen screen = rig.machine().screen();
   EXPECT_EQ(TrimmedRow(screen, 0), "one");
@@ -144,9 +144,9 @@ TEST(CommandRunner, ClearsTheScreenAndShowsTheMessageBelowTheOutput) {
       ASSERT_EQ(testing::AttributeAt(screen, row, column), 0x1F) << row << "," << column;
     }
   }
-  // The key was taken, and looking at the keyboard starts a new watch over restarts.
+  // The key was taken; it answers the message, so the chain's watch goes on as it was.
   EXPECT_TRUE(rig.host.keys.empty());
-  EXPECT_EQ(rig.segment().RestartPeriod(), 0);
+  EXPECT_EQ(rig.segment().RestartPeriod(), 3);
 }
 
 TEST(CommandRunner, WhereNothingCanRunTheScreenIsStillClearedAndAKeyAwaited) {

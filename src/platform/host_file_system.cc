@@ -114,9 +114,9 @@ int OpenBeneath(const std::filesystem::path& base, const std::filesystem::path& 
 }
 
 // Opens a regular file only: a folder, a pipe or a device below the base folder is refused
-// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so is a file in
-// `protected_files`, for anything but reading. The file is cut to nothing only once it is known
-// to be one that may be written.
+// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so are a file in
+// `protected_files` and a read-only one, for anything but reading. The file is cut to nothing only
+// once it is known to be one that may be written.
 std::optional<int> OpenRegularFile(const std::filesystem::path& base,
                                    const std::filesystem::path& relative, int flags,
                                    const std::vector<FileIdentity>& protected_files) {
@@ -131,6 +131,13 @@ std::optional<int> OpenRegularFile(const std::filesystem::path& base,
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // A file that no one may write is read-only, as DOS's read-only attribute makes it, also for
+  // root, whom the system would let write it.
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if ((flags & O_ACCMODE) != O_RDONLY && (info.st_mode & kAnyWrite) == 0) {
     ::close(fd);
     return std::nullopt;
   }

@@ -176,6 +176,25 @@ TEST_F(HostFileSystemTest, TheProtectedFileIsNeitherWrittenNorCut) {
   EXPECT_EQ(ReadFile(image), "MZ image");
 }
 
+// Decided from the mode, so that it holds for root too (CI runs the tests as root), whom the
+// system itself would let write the file.
+TEST_F(HostFileSystemTest, AFileNoOneMayWriteIsNeitherWrittenNorCut) {
+  WriteFile(base_ / "RO.TXT", "keep");
+  fs::permissions(base_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
+  HostFileSystem files(base_);
+  EXPECT_EQ(files.Create("RO.TXT"), std::nullopt);
+  EXPECT_EQ(files.Open("RO.TXT", 1), std::nullopt);
+  EXPECT_EQ(files.Open("RO.TXT", 2), std::nullopt);
+  const std::optional<int> reading = files.Open("RO.TXT", 0);
+  ASSERT_TRUE(reading);
+  EXPECT_TRUE(files.Close(*reading));
+  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "keep");
+  // One write bit, for anyone, is enough.
+  fs::permissions(base_ / "RO.TXT", fs::perms::others_write, fs::perm_options::add);
+  EXPECT_TRUE(Store(files, "RO.TXT", "new"));
+  EXPECT_EQ(ReadFile(base_ / "RO.TXT"), "new");
+}
+
 TEST_F(HostFileSystemTest, AReadOnlyHandleRefusesWrites) {
   WriteFile(base_ / "R.TXT", "keep");
   HostFileSystem files(base_);

@@ -26,7 +26,8 @@ Takeover EmbeddedCommands::RunEmbeddedCommand(uint16_t& position) {
   const uint8_t letter = segment_.Byte(position++);
   switch (letter) {
     case 'U':
-      // At the top the view cannot move: restarting would only draw the same screen again.
+      // The one shortcut besides the restart watch, for U and D alone: a view that cannot move
+      // lets the line go on (embedded_commands.h).
       if (!movement_.CanLineUp() || !AllowRestart(segment_, letter_position)) {
         return std::nullopt;
       }
@@ -37,8 +38,7 @@ Takeover EmbeddedCommands::RunEmbeddedCommand(uint16_t& position) {
       }
       return Next{Step::kLineDownThenRedraw};
     case 'T':
-      if ((segment_.TopLine() == 0 && segment_.LeftOffset() == 0) ||
-          !AllowRestart(segment_, letter_position)) {
+      if (!AllowRestart(segment_, letter_position)) {
         return std::nullopt;
       }
       return Next{Step::kGoToTop};
@@ -120,16 +120,15 @@ void EmbeddedCommands::SetBarText(uint16_t& position, uint16_t text, uint16_t le
 }
 
 Takeover EmbeddedCommands::RunCommandLine(uint16_t letter_position, uint16_t& position) {
-  // A command runs once per command key: the GoToTop that follows it redraws the first page,
-  // and an X there, or before this one, is passed over until the reader presses a key.
-  if (letter_position <= segment_.CommandRunMark() || !AllowRestart(segment_, letter_position)) {
+  // The key that answers the command's message does not start a new watch (command_runner.h),
+  // so an X that the GoToTop after it draws again is found to come round, and passed over.
+  if (!AllowRestart(segment_, letter_position)) {
     if (segment_.Byte(position) == kOpen) {
       ++position;
       SkipBracedArgument(segment_, position);
     }
     return std::nullopt;
   }
-  segment_.SetCommandRunMark(letter_position);
   return Next{Step::kRunCommandThenTop, position};
 }
 
@@ -143,19 +142,12 @@ Takeover EmbeddedCommands::SearchText(uint16_t letter_position, uint16_t& positi
       CopyBracedArgument(segment_, position, field.SlotOffset(0), image::kSearchFieldLength);
   // One zero byte ends the text (for 63 characters it is the field's terminator).
   segment_.SetByte(static_cast<uint16_t>(field.SlotOffset(0) + length), 0);
-  const int16_t view_top = segment_.TopLine();
-  segment_.SetTopLine(static_cast<int16_t>(view_top + 1));
+  segment_.SetTopLine(static_cast<int16_t>(segment_.TopLine() + 1));
   // The entry ends at the field's first empty slot: a text that begins with a zero byte leaves
   // it as empty as "~/{}", and an empty field is never searched.
   if (field.Slot(0) != 0) {
     if (const std::optional<int16_t> found =
             search_.FindText(segment_.TopLine(), static_cast<int16_t>(segment_.LeftOffset() + 1))) {
-      // The text found where the view already stands (in practice: the command's own argument on
-      // the top row) would restart the very screen being drawn, for ever.
-      if (*found == view_top && segment_.LeftOffset() == 0) {
-        segment_.SetTopLine(view_top);
-        return std::nullopt;
-      }
       segment_.SetTopLine(*found);
       segment_.SetLeftOffset(0);
     }

@@ -2,10 +2,14 @@
 // whenever the drawing of a line reaches them.
 //
 // Commands that take control (U, D, T, X, the search) abandon the drawing in progress and name
-// the step that follows; the others let the line go on. Two rules keep any document from holding
-// the viewer in restarts without end: a takeover that would only bring back the view being drawn
-// lets the line go on instead, and a chain of restarts that comes back to a state it was in lets
-// the line go on from then on, until the viewer looks at the keyboard (restart_watch.h).
+// the step that follows; the others let the line go on. A takeover lets the line go on instead
+// in these cases, and in no others:
+//  - U at TopLine 0, and D when LineDown cannot move: the view cannot move, so the command does
+//    nothing;
+//  - the restart watch has found the chain under way to come back to a state it was in: from
+//    then on every takeover, and the label and go-to-top requests, let the drawing go on until
+//    the viewer next looks at the keyboard (restart_watch.h).
+// Every other restart runs, so a chain that ends by itself runs to its end.
 #pragma once
 
 #include <cstdint>

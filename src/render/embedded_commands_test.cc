@@ -325,6 +325,84 @@ TEST(EmbeddedCommands, RestartsThatComeBackToTheSameViewEnd) {
   }
 }
 
+// Chains of restarts that end by themselves run to their end, however their takeovers land:
+// at the top, on the view being drawn, or on a line already passed.
+TEST(EmbeddedCommands, FiniteChainsRunToTheirEnd) {
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* keys;
+    std::string row1;   // the final screen's row 1, trimmed (empty: the whole text area blank)
+    uint8_t attribute;  // of row 1's first cell and of the blanked cell (23, 79)
+    bool ended;
+  };
+  const Case cases[] = {
+      // The quit request stops every line of the restart that follows: the text area ends
+      // blank, and the program ends.
+      {"a quit request, then T at the top", LinesWithCodes(30, {{0, "~1Ehead"}, {5, "~4F~/Q~/T"}}),
+       "", "", 0x1E, true},
+      {"a quit request, then a search that finds its own line",
+       "~/Q~/{zzq}tail\n" + NumberedLines(30), "", "", 0x1F, true},
+      // The pending go-to-top request is served after the takeover has reached the top: a
+      // second home restart blanks the text area in the colour line 22 left.
+      {"a go-to-top request, then T",
+       LinesWithCodes(40, {{0, "plain"}, {22, "~4F"}, {30, "~2E~/Z~/T"}}), "PgDn", "plainLine 0",
+       0x4F, false},
+      {"a go-to-top request, then a search that lands at the top",
+       LinesWithCodes(40, {{0, "plain"}, {22, "~4F"}, {30, "~2E~/Z~/{plain}"}}), "PgDn",
+       "plainLine 0", 0x4F, false},
+  };
+  for (const Case& c : cases) {
+    const testing::Played played = PlayText(c.document, c.keys);
+    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    const platform::Screen& screen = played.final_screen();
+    EXPECT_EQ(TrimmedRow(screen, 1), c.row1) << c.name;
+    // A quit leaves the whole text area blank.
+    for (int row = 2; c.row1.empty() && row <= 23; ++row) {
+      EXPECT_EQ(TrimmedRow(screen, row), "") << c.name << ", row " << row;
+    }
+    EXPECT_EQ(testing::AttributeAt(screen, 1, 0), c.attribute) << c.name;
+    EXPECT_EQ(testing::AttributeAt(screen, 23, 79), c.attribute) << c.name;
+    EXPECT_EQ(played.last().ended, c.ended) << c.name;
+  }
+}
+
+// Commands run each time a chain reaches them anew: after a label jump back to a line before the
+// command run last, and on a line that automatic scrolling brings in again. Row 0 of each
+// snapshot shows what ran.
+TEST(EmbeddedCommands, CommandsRunWheneverAChainReachesThemAnew) {
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* keys;
+    std::vector<std::string> outputs;  // row 0 of each snapshot before the last
+  };
+  const Case cases[] = {
+      {"a label jump back to an earlier command",
+       LinesWithCodes(80, {{30, "~#4~/X{echo b}"}, {60, "~/4~/X{echo a}"}}),
+       "N \"61\" Enter dump Space dump Space",
+       {"a", "b"}},
+      // Line 0 asks for scrolling down; line 25 runs its command when it comes in at the bottom,
+      // and the top page that follows starts the scrolling again.
+      {"a line that automatic scrolling brings in again",
+       LinesWithCodes(40, {{0, "~/S"}, {25, "~/X{echo again}"}}),
+       "wait:200 dump Space wait:200 dump Space",
+       {"again", "again"}},
+  };
+  hosts::PlayOptions options;
+  options.allow_commands = true;
+  for (const Case& c : cases) {
+    const testing::Played played = PlayText(c.document, c.keys, options);
+    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_EQ(played.snapshots.size(), c.outputs.size() + 1) << c.name;
+    for (size_t k = 0; k < c.outputs.size(); ++k) {
+      EXPECT_EQ(TrimmedRow(played.screen(k), 0), c.outputs[k]) << c.name << ", snapshot " << k;
+      EXPECT_EQ(TrimmedRow(played.screen(k), 2), "Press any key to continue.......") << c.name;
+    }
+    EXPECT_FALSE(played.last().ended) << c.name;
+  }
+}
+
 // A label that is asked for and then lost with the drawing that asked (a command took control)
 // is still looked for, and not finding it redraws the screen in full: the text area is blanked
 // in the attribute that the screen in between left behind (4Fh; its rows began in another).

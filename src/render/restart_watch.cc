@@ -17,12 +17,9 @@ constexpr uint16_t kWidestWindow = kCycleFound / 2 + 1;
 // and mode bytes are read as the two words they form in the layout: AutoScrollRequest with
 // QuitRequest, HiddenText with PendingLabel.
 ChainState StateOf(const image::ProgramSegment& segment, uint16_t what) {
-  return {what,
-          static_cast<uint16_t>(segment.TopLine()),
-          static_cast<uint16_t>(segment.LeftOffset()),
-          segment.Word(image::kAutoScrollRequest),
-          segment.Word(image::kHiddenText),
-          segment.CommandRunMark()};
+  return {what, static_cast<uint16_t>(segment.TopLine()),
+          static_cast<uint16_t>(segment.LeftOffset()), segment.Word(image::kAutoScrollRequest),
+          segment.Word(image::kHiddenText)};
 }
 
 ChainState SavedState(const image::ProgramSegment& segment) {

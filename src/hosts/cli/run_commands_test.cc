@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "hosts/cli/command_test_support.h"
+#include "image/format.h"
+#include "image/layout.h"
 
 namespace docshow::hosts {
 namespace {
@@ -167,6 +169,33 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
   }
+}
+
+// Another tool's viewer code (here one byte of it altered) never runs: play shows the text as it
+// shows docshow's own images and says so in one line, while check refuses the image.
+TEST_F(RunCommandsTest, AnImageWithAnotherViewerCodeIsShownButNotPassedByCheck) {
+  std::string image = Read("T.EXE");
+  const uint32_t altered = image::kCodeRegions[0].start + 10;
+  image[altered - image::kFileToSegment] ^= 0x5A;
+  Write("OTHER.EXE", image);
+  const Outcome own = Docshow("play T.EXE --keys 'dump Esc'");
+  const Outcome other = Docshow("play OTHER.EXE --keys 'dump Esc'");
+  ASSERT_EQ(other.exit_code, 0) << other.err;
+  EXPECT_EQ(other.out, own.out);
+  EXPECT_EQ(own.err, "");
+  EXPECT_EQ(other.err,
+            "docshow: OTHER.EXE: the viewer code is not docshow's (it differs at "
+            "offset " +
+                image::Hex(altered) +
+                "); showing its text with docshow's "
+                "viewer\n");
+  const Outcome check = Docshow("check OTHER.EXE");
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_NE(check.err.find("OTHER.EXE: the fixed part differs from this docshow's in"),
+            std::string::npos)
+      << check.err;
+  EXPECT_NE(check.err.find("the byte at " + image::Hex(altered)), std::string::npos) << check.err;
+  EXPECT_EQ(Docshow("check T.EXE").exit_code, 0);
 }
 
 TEST_F(RunCommandsTest, PlayRunsADocumentsCommandOnlyWhenAllowed) {

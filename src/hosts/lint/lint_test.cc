@@ -53,7 +53,8 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
       {"~/F{" + x70 + "}\n",
        "doc.txt:1:1: warning: the help text of '~/F' is 70 characters, the viewer takes 63: the "
        "rest is dropped [-Wlong-argument]\n"},
-      {"~/{" + x70 + "}\n",
+      // The text stands on the next line too, so that the search leaves its own line behind.
+      {"~/{" + x70 + "}\n" + x70 + "\n",
        "doc.txt:1:1: warning: the search text of '~/{' is 70 characters, the viewer takes 63: the "
        "search looks for the first ones only [-Wlong-argument]\n"},
       {"~/X{" + x130 + "}\n",

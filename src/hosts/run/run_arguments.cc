@@ -1,9 +1,11 @@
 #include "hosts/run/run_arguments.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "hosts/files/file_io.h"
 #include "image/check.h"
+#include "image/format.h"
 #include "platform/host_file_system.h"
 
 namespace docshow::hosts {
@@ -21,6 +23,12 @@ Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
   // Refused before anything runs, with the checker's own words.
   if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
     return Error{path + ": " + info.error().message};
+  }
+  // docshow runs none of an image's own code, so another's code is no danger: the text shows as
+  // docshow's viewer shows it, and the reader is told once.
+  if (const std::optional<uint32_t> offset = image::ForeignViewerCodeOffset(file)) {
+    std::cerr << "docshow: " << path << ": the viewer code is not docshow's (it differs at offset "
+              << image::Hex(*offset) << "); showing its text with docshow's viewer\n";
   }
   return file;
 }

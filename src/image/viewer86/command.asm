@@ -78,8 +78,7 @@ RunCommand:
         mov dx, ContinueMessage
         mov ah, 09h
         int 21h
-        mov word [RestartPeriod], 0
-        xor ah, ah
+        xor ah, ah                      ; the key answers the message: the watch goes on
         int 16h
 .done:
         ret

@@ -58,16 +58,12 @@ MainLoop:
         cmp al, GoToTopRequest
         jne .key
         mov byte [AutoScrollRequest], 0
-        mov ax, [TopLine]
-        or ax, [LeftOffset]
-        jz .key                         ; already at the top
-        mov ax, GoToTopRequest
+        mov ax, GoToTopRequest          ; also at the top: the watch cuts a screen that asks again
         call AllowRestart
         jc .key
         jmp GoToTop
 .key:
-        call ReadCommandKey             ; di = CommandIndex, bh = digit for index 0
-        mov [CommandRunMark], cx        ; cx is 0 here
+        call ReadCommandKey             ; di = CommandIndex, bh = digit for index 0, cx = 0
         cmp di, IndexUp
         je .lock
         mov [HiddenText], cl

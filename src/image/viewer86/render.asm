@@ -36,8 +36,9 @@ InlineCommand:
         inc si
 
 ; The command letter at si. Requests, modes and text changes let the line go on; U, D, T, X and
-; the search take control unless that would restart a view already shown or the restart watch
-; refuses.
+; the search take control. They let the line go on instead in these cases alone (as the C++
+; viewer's render/embedded_commands.h lists them): U at TopLine 0 and D when LineDown cannot
+; move, and every takeover once the restart watch has found the chain to come round.
 RunEmbeddedCommand:
         lodsb
         cmp al, '0'
@@ -163,9 +164,6 @@ CommandDown:
         jmp FullRedraw
 
 CommandTop:
-        mov ax, [TopLine]
-        or ax, [LeftOffset]
-        jz GoesOn
         call Takeover
         jc GoesOn
         jmp GoToTop
@@ -191,16 +189,11 @@ DropKeys:
 .done:
         ret
 
-; X runs only from a text position beyond the last one that ran since the last command key, so
-; that the redraw from the top that follows it does not run it again.
+; The key after the command does not start a new watch (command.asm), so an X that the redraw
+; from the top shows again is found to come round and passed over.
 CommandRun:
-        lea ax, [si - 1]
-        cmp ax, [CommandRunMark]
-        jbe .skip
         call Takeover
         jc .skip
-        lea ax, [si - 1]
-        mov [CommandRunMark], ax
         call RunCommand
         jmp GoToTop
 .skip:
@@ -262,7 +255,7 @@ ArgumentByte:
         ret
 
 ; The search command: the text goes into SearchField, the view one line down, and the text
-; search runs from there. When it would bring back the very view being drawn, the line goes on.
+; search runs from there; the full redraw follows.
 CommandSearch:
         lea ax, [si - 1]
         call AllowRestart
@@ -275,27 +268,12 @@ CommandSearch:
         mov cx, 63
         call CopyArgument
         mov byte [di], 0
-        push word [LeftOffset]
-        mov ax, [TopLine]
-        push ax
-        inc ax
-        mov [TopLine], ax
+        inc word [TopLine]
         cmp byte [SearchField + 1], 0
         je .redraw
-        push si
         call SearchText
-        pop si
-        pop bx                          ; the TopLine before the step down
-        pop cx                          ; the LeftOffset before the search
-        jnc .redraw
-        cmp bx, [TopLine]
-        jne .redraw
-        jcxz .goesOn
 .redraw:
         jmp FullRedraw
-.goesOn:
-        stc
-        ret
 
 ; Takes control for a command that abandons the drawing (its letter just before si): returns CF
 ; clear with the stack reset. When the restart watch refuses, returns CF set with the stack
@@ -320,7 +298,6 @@ AllowRestart:
         cmp cx, RestartCycleFound
         je .refused
         push si
-        push word [CommandRunMark]
         push word [HiddenText]          ; with PendingLabel
         push word [AutoScrollRequest]   ; with QuitRequest
         push word [LeftOffset]
@@ -356,7 +333,6 @@ AllowRestart:
         mov word [RestartPeriod], RestartCycleFound
         stc
 .done:
-        pop ax
         pop ax
         pop ax
         pop ax

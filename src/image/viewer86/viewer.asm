@@ -120,7 +120,7 @@ Origin:
 
         field_at RestartCount
         dw 0
-        field_at CommandRunMark
+        field_at RestartPeriod
         dw 0
         field_at WritePrompt
         db "  If you want to write to a file enter the file name.", 13, 10
@@ -164,8 +164,6 @@ Origin:
         dw 0
         field_at TextLength             ; the three size words: per document
         dw 0, 0, 0
-        field_at RestartPeriod
-        dw 0
         field_at RestartSeen
         times RestartSeenSize db 0
         field_at StackArea

@@ -361,6 +361,22 @@ std::vector<Scenario> MakeScenarios() {
       Lines({std::string("~/{\0z}first", 11)}) + Numbered(30, "zero", 20, std::string("\0", 1)),
       "dump Esc");
 
+  // Chains that end by themselves run to their end, wherever their takeovers land.
+  add("QuitThenTop", 3, "Quit", Lines({"~1Ehead"}) + Numbered(30, "quit", 4, " ~4F~/Q~/T"), "dump");
+  add("QuitThenOwnSearch", 3, "Quit", Lines({"~/Q~/{zzq}tail"}) + Numbered(30, "quit"), "dump");
+  add("TopRequestThenTop", 3, "Top",
+      Lines({"plain"}) + After(Numbered(40, "top", 21, " ~4Fred"), "top 029", " ~2E~/Z~/T"),
+      "PgDn dump Esc");
+  add("TopRequestThenSearch", 3, "Top",
+      Lines({"plain"}) + After(Numbered(40, "top", 21, " ~4Fred"), "top 029", " ~2E~/Z~/{plain}"),
+      "PgDn dump Esc");
+  add("CommandAfterLabel", 3, "Label",
+      After(Numbered(80, "label", 30, " ~#4~/X{echo b}"), "label 060", " ~/4~/X{echo a}"),
+      "N \"61\" Enter dump Space dump Space dump Esc");
+  add("CommandScrolledInAgain", 3, "Again",
+      After(Numbered(40, "again", 0, " ~/S"), "again 025", " ~/X{echo again}"),
+      "wait:200 dump Space wait:200 dump Space Esc");
+
   // A label asked for by a drawing that a command abandoned: not found, it redraws in full.
   add("LabelLostBySearch", 3, "Lost",
       Numbered(100, "lost", 5, " ~/7~/{target}") + Lines({"target~4F here"}), "dump Esc");
