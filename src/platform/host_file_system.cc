@@ -14,11 +14,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "image/format.h"
 #include "platform/dos_names.h"
 
 extern char** environ;
@@ -51,29 +55,45 @@ std::string MatchEntry(const std::filesystem::path& folder, std::string_view par
   return std::string(part);
 }
 
-bool IsProtected(int fd, const std::vector<FileIdentity>& protected_files) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    return true;
+// Writes all of `bytes` to `fd`, or as much as goes; 0 or the errno of the failure, and the count
+// written to `written`. A reader that has gone away is an error (EPIPE), never SIGPIPE: the
+// signal is held back for the write and taken away again.
+int WriteAll(int fd, std::span<const uint8_t> bytes, size_t& written) {
+  sigset_t pipe_signal{};
+  sigset_t before{};
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  int error = 0;
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      error = count < 0 ? errno : EIO;
+      break;
+    }
+    written += static_cast<size_t>(count);
   }
-  return std::any_of(protected_files.begin(), protected_files.end(), [&](const FileIdentity& file) {
-    return file.device == info.st_dev && file.inode == info.st_ino;
-  });
+  if (error == EPIPE && !sigismember(&before, SIGPIPE)) {
+    constexpr timespec kNoWait{0, 0};
+    sigtimedwait(&pipe_signal, nullptr, &kNoWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return error;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<size_t>(written));
-  }
-  return true;
+  size_t written = 0;
+  return WriteAll(fd, bytes, written) == 0;
 }
+
+bool OpensForWriting(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+
+// The name as the program gave it, for a message.
+std::string Printable(std::string_view name) { return image::PrintableAscii(name); }
 
 // Opens `relative` inside `base` and never outside it: a symbolic link on the way that leads
 // out of the folder (by an absolute target, by "..", or through /proc's links to open files) fails
@@ -113,53 +133,69 @@ int OpenBeneath(const std::filesystem::path& base, const std::filesystem::path& 
   return fd;
 }
 
+// What opening a file gave: the descriptor, or why there is none.
+struct Opened {
+  int fd = -1;
+  std::string refusal;
+};
+
 // Opens a regular file only: a folder, a pipe or a device below the base folder is refused
-// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so are a file in
-// `protected_files` and a read-only one, for anything but reading. The file is cut to nothing only
-// once it is known to be one that may be written.
-std::optional<int> OpenRegularFile(const std::filesystem::path& base,
-                                   const std::filesystem::path& relative, int flags,
-                                   const std::vector<FileIdentity>& protected_files) {
+// (O_NONBLOCK keeps a pipe with no writer from hanging the open), and so are a file that
+// `is_protected` says and a read-only one, for anything but reading. The file is cut to nothing
+// only once it is known to be one that may be written.
+template <typename ProtectedTest>
+Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem::path& relative,
+                       int flags, const ProtectedTest& is_protected) {
   const bool truncate = (flags & O_TRUNC) != 0;
   const int fd = OpenBeneath(base, relative, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    return std::nullopt;
+    // RESOLVE_BENEATH refuses with EXDEV, the link-by-link walk with ELOOP.
+    if (errno == EXDEV || errno == ELOOP) {
+      return {-1, "a symbolic link on the way leads out of the current folder"};
+    }
+    if (errno == ENXIO) {
+      return {-1, "it is not a regular file"};
+    }
+    return {-1, std::strerror(errno)};
   }
-  if ((flags & O_ACCMODE) != O_RDONLY && IsProtected(fd, protected_files)) {
+  if (OpensForWriting(flags) && is_protected(fd)) {
     ::close(fd);
-    return std::nullopt;
+    return {-1, "it is the document being shown"};
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    return {-1, "it is not a regular file"};
   }
   // A file that no one may write is read-only, as DOS's read-only attribute makes it, also for
   // root, whom the system would let write it.
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  if ((flags & O_ACCMODE) != O_RDONLY && (info.st_mode & kAnyWrite) == 0) {
+  if (OpensForWriting(flags) && (info.st_mode & kAnyWrite) == 0) {
     ::close(fd);
-    return std::nullopt;
+    return {-1, "it is read-only"};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (truncate && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
     ::close(fd);
-    return std::nullopt;
+    return {-1, std::strerror(error)};
   }
-  return fd;
+  return {fd, {}};
 }
 
 // Runs `command` through /bin/sh with `input` as its standard input and its output discarded
-// (it would land in the middle of the front-end's screen); true when it ran and exited with 0.
-bool RunPrintCommand(const std::string& command, std::span<const uint8_t> input) {
+// (it would land in the middle of the front-end's screen). Empty when it ran and exited with 0,
+// else what went wrong.
+std::string RunPrintCommand(const std::string& command, std::span<const uint8_t> input) {
   // The text goes through a temporary file rather than a pipe, so a command that stops reading
   // early cannot stop the writer with SIGPIPE.
   std::FILE* spool = std::tmpfile();
   if (spool == nullptr) {
-    return false;
+    return std::string("the text could not be spooled (") + std::strerror(errno) + ")";
   }
   const int fd = fileno(spool);
   bool ok = WriteAll(fd, input) && ::lseek(fd, 0, SEEK_SET) == 0;
+  std::string problem = ok ? "" : "the text could not be spooled";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fd, STDIN_FILENO);
@@ -176,11 +212,18 @@ bool RunPrintCommand(const std::string& command, std::span<const uint8_t> input)
     while (ok && ::waitpid(child, &status, 0) < 0) {
       ok = errno == EINTR;
     }
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string named = "the print command '" + Printable(command) + "'";
+    if (!ok) {
+      problem = named + " could not be run";
+    } else if (WIFSIGNALED(status)) {
+      problem = named + " was ended by signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+      problem = named + " failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    }
   }
   posix_spawn_file_actions_destroy(&actions);
   std::fclose(spool);
-  return ok;
+  return problem;
 }
 
 }  // namespace
@@ -193,9 +236,35 @@ void HostFileSystem::ProtectFromWriting(const std::filesystem::path& file) {
   if (::stat(file.c_str(), &info) == 0) {
     protected_files_.push_back({info.st_dev, info.st_ino});
   }
+  protected_paths_.push_back(file);
 }
 
-HostFileSystem::~HostFileSystem() {
+bool HostFileSystem::IsProtected(int fd) const {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return true;
+  }
+  const auto same = [&](const FileIdentity& file) {
+    return file.device == info.st_dev && file.inode == info.st_ino;
+  };
+  if (std::any_of(protected_files_.begin(), protected_files_.end(), same)) {
+    return true;
+  }
+  return std::any_of(protected_paths_.begin(), protected_paths_.end(), [&](const auto& path) {
+    struct stat now {};
+    return ::stat(path.c_str(), &now) == 0 && same({now.st_dev, now.st_ino});
+  });
+}
+
+void HostFileSystem::TellUnwritten(Unwritten problem) {
+  if (std::find(unwritten_.begin(), unwritten_.end(), problem) == unwritten_.end()) {
+    unwritten_.push_back(std::move(problem));
+  }
+}
+
+HostFileSystem::~HostFileSystem() { CloseAll(); }
+
+void HostFileSystem::CloseAll() {
   while (!open_.empty()) {
     Close(open_.begin()->first);
   }
@@ -256,58 +325,89 @@ std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_vi
   return path;
 }
 
-int HostFileSystem::Add(OpenFile::Kind kind, int fd, std::string command) {
+int HostFileSystem::Add(OpenFile::Kind kind, std::string_view name, int fd, std::string target) {
   const int handle = next_handle_++;
   OpenFile& file = open_[handle];
   file.kind = kind;
   file.fd = fd;
-  file.command = std::move(command);
+  file.name = Printable(name);
+  file.target = std::move(target);
+  if (kind == OpenFile::Kind::kSpool) {
+    file.command = file.target.substr(1);
+  }
   return handle;
 }
 
-std::optional<int> HostFileSystem::OpenDevice(const std::string& device) {
+std::optional<int> HostFileSystem::OpenDevice(const std::string& device,
+                                              std::string_view dos_name) {
   if (device == "NUL") {
-    return Add(OpenFile::Kind::kNull);
+    return Add(OpenFile::Kind::kNull, dos_name);
   }
   if (device != "LPT1" && device != "LPT2") {
+    TellUnwritten({Printable(dos_name), "there is no such device here", false});
     return std::nullopt;
   }
   const std::string& target = device == "LPT1" ? printers_.lpt1 : printers_.lpt2;
   if (target.empty() || (target == kHostPrinter && !HostPrinterAvailable())) {
-    if (std::find(ports_without_target_.begin(), ports_without_target_.end(), device) ==
-        ports_without_target_.end()) {
-      ports_without_target_.push_back(device);
-    }
+    TellUnwritten({device, "it has no printer here", true});
     return std::nullopt;
   }
   if (target.front() == '|') {
-    return Add(OpenFile::Kind::kSpool, -1, target.substr(1));
+    return Add(OpenFile::Kind::kSpool, device, -1, target);
   }
-  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // O_NONBLOCK: a FIFO that nobody reads fails at once instead of stopping the program in
+  // open(2) for good; a FIFO stays non-blocking, so a reader that stops reading cannot either.
+  const int fd = ::open(target.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  const std::string where = "its target " + Printable(target);
   if (fd < 0) {
+    TellUnwritten({device,
+                   errno == ENXIO ? where + " is a FIFO that no process reads"
+                                  : where + " does not open (" + std::strerror(errno) + ")",
+                   false});
     return std::nullopt;
   }
-  if (IsProtected(fd, protected_files_)) {
+  if (IsProtected(fd)) {
     ::close(fd);
+    TellUnwritten({device, where + " is the document being shown", false});
     return std::nullopt;
   }
-  return Add(OpenFile::Kind::kAppend, fd);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && !S_ISFIFO(info.st_mode)) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  return Add(OpenFile::Kind::kAppend, device, fd, target);
 }
 
 std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flags) {
   const std::string device = DeviceOf(dos_name);
   if (!device.empty()) {
-    return OpenDevice(device);
+    return OpenDevice(device, dos_name);
   }
+  const std::string shown = Printable(dos_name);
+  const auto refuse = [&](std::string reason) -> std::optional<int> {
+    // An empty name is no attempt to write (Enter on an empty prompt).
+    if (OpensForWriting(flags) && dos_name.find_first_not_of(' ') != std::string_view::npos) {
+      TellUnwritten({shown, std::move(reason), false});
+      last_open_failure_ = shown;
+    }
+    return std::nullopt;
+  };
   const std::optional<std::filesystem::path> path = RelativePath(dos_name);
   if (!path) {
-    return std::nullopt;
+    return refuse("it is not a name DOS can give a file");
   }
-  const std::optional<int> fd = OpenRegularFile(base_folder_, *path, flags, protected_files_);
-  if (!fd) {
-    return std::nullopt;
+  const Opened opened =
+      OpenRegularFile(base_folder_, *path, flags, [this](int fd) { return IsProtected(fd); });
+  if (opened.fd < 0) {
+    return refuse(opened.refusal);
   }
-  return Add(OpenFile::Kind::kFile, *fd);
+  if (last_open_failure_ == shown) {
+    // The create that failed before this open did not leave the text unwritten after all.
+    std::erase_if(unwritten_, [&](const Unwritten& problem) { return problem.name == shown; });
+  }
+  last_open_failure_.reset();
+  return Add(OpenFile::Kind::kFile, dos_name, opened.fd);
 }
 
 std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
@@ -336,17 +436,34 @@ std::optional<uint16_t> HostFileSystem::Write(int handle, std::span<const uint8_
       file.spooled.insert(file.spooled.end(), bytes.begin(), bytes.end());
       return count;
     case OpenFile::Kind::kAppend:
-      return WriteAll(file.fd, bytes) ? std::optional(count) : std::nullopt;
-    case OpenFile::Kind::kFile:
-      if (bytes.empty()) {
+    case OpenFile::Kind::kFile: {
+      if (bytes.empty() && file.kind == OpenFile::Kind::kFile) {
         // DOS cuts a file at the position of a write of nothing.
         const off_t position = ::lseek(file.fd, 0, SEEK_CUR);
         if (position < 0 || ::ftruncate(file.fd, position) != 0) {
+          TellUnwritten({file.name, std::strerror(errno), false});
           return std::nullopt;
         }
         return count;
       }
-      return WriteAll(file.fd, bytes) ? std::optional(count) : std::nullopt;
+      size_t written = 0;
+      const int error = WriteAll(file.fd, bytes, written);
+      if (error == 0) {
+        return count;
+      }
+      const std::string where = file.kind == OpenFile::Kind::kAppend
+                                    ? " got to its target " + Printable(file.target)
+                                    : " got there";
+      TellUnwritten({file.name,
+                     "only " + image::Grouped(written) + " of " + image::Grouped(bytes.size()) +
+                         " bytes" + where + " (" +
+                         (error == EAGAIN ? "its reader does not take them"
+                                          : std::string(std::strerror(error))) +
+                         ")",
+                     false});
+      // DOS reports the count of a write cut short (a full disk), and an error for none at all.
+      return written == 0 ? std::nullopt : std::optional(static_cast<uint16_t>(written));
+    }
   }
   return std::nullopt;
 }
@@ -361,11 +478,24 @@ bool HostFileSystem::Close(int handle) {
   switch (file.kind) {
     case OpenFile::Kind::kNull:
       return true;
-    case OpenFile::Kind::kSpool:
-      return file.spooled.empty() || RunPrintCommand(file.command, file.spooled);
+    case OpenFile::Kind::kSpool: {
+      if (file.spooled.empty()) {
+        return true;
+      }
+      const std::string problem = RunPrintCommand(file.command, file.spooled);
+      if (!problem.empty()) {
+        TellUnwritten({file.name, problem + "; the text was not printed", false});
+      }
+      return problem.empty();
+    }
     case OpenFile::Kind::kFile:
     case OpenFile::Kind::kAppend:
-      return ::close(file.fd) == 0;
+      if (::close(file.fd) != 0) {
+        TellUnwritten(
+            {file.name, std::string("it did not close (") + std::strerror(errno) + ")", false});
+        return false;
+      }
+      return true;
   }
   return false;
 }

@@ -21,6 +21,15 @@ struct FileIdentity {
   ino_t inode = 0;
 };
 
+// Something the program wrote, or meant to write, that did not get where it was meant to go.
+struct Unwritten {
+  std::string name;    // as the program gave it: "OUT.TXT", "LPT1"
+  std::string reason;  // why, in a few words
+  // A printer port that has no target here (its user can give it one).
+  bool port_without_target = false;
+  friend bool operator==(const Unwritten&, const Unwritten&) = default;
+};
+
 // DOS names are paths below `base_folder`, the root of every drive: '\' and '/' both separate,
 // a drive letter ("A:") is accepted and ignored, ".." stops at the root, and each part matches an
 // existing entry without regard to case (a new one is made as written). As in DOS, blanks before
@@ -46,9 +55,15 @@ class HostFileSystem : public FileSystem {
   // text was written); false when the command could not run or failed.
   bool Close(int handle) override;
 
-  // The printer ports ("LPT1", "LPT2") that the program tried to open while they had no target,
-  // so that the user can be told that what went there went nowhere.
-  const std::vector<std::string>& ports_without_target() const { return ports_without_target_; }
+  // What the program wrote, or tried to write, that did not get where it was meant to go: one
+  // sentence for each file or printer port, saying why (a port without a target, a target that
+  // does not open, a print command that fails, a full disk, a name refused). A DOS program is told
+  // nothing more than an error code, so the front-end tells its user once the run has ended.
+  // Problems of files still open are known only once CloseAll has closed them.
+  const std::vector<Unwritten>& unwritten() const { return unwritten_; }
+
+  // Closes what the program left open (the destructor does it too).
+  void CloseAll();
 
   // The host path a DOS file name stands for; nullopt for a device or an invalid name.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
@@ -58,8 +73,9 @@ class HostFileSystem : public FileSystem {
   static std::string DeviceOf(std::string_view dos_name);
 
   // `file` (the document image being shown) is never opened for writing, whatever name the
-  // program gives it, nor appended to as a printer port's target. Nothing happens when it does
-  // not exist.
+  // program gives it, nor appended to as a printer port's target: neither the file it is now nor
+  // whatever file the path leads to when the program opens one (an editor that saves by writing
+  // a new file and renaming it over the old one leaves a new file at the path).
   void ProtectFromWriting(const std::filesystem::path& file);
 
  private:
@@ -69,20 +85,31 @@ class HostFileSystem : public FileSystem {
     int fd = -1;
     std::string command;           // kSpool
     std::vector<uint8_t> spooled;  // kSpool
+    std::string name;              // as the program gave it
+    std::string target;            // a port's: where its text goes
+    bool failed = false;           // a write failed: told once
   };
-  std::optional<int> OpenDevice(const std::string& device);
+  std::optional<int> OpenDevice(const std::string& device, std::string_view dos_name);
+  // Whether `fd` is, or stands where, a protected file.
+  bool IsProtected(int fd) const;
+  // Adds to unwritten_, once.
+  void TellUnwritten(Unwritten problem);
   // HostPath below the base folder.
   std::optional<std::filesystem::path> RelativePath(std::string_view dos_name) const;
   // The device a name stands for, else the file, opened with open(2)'s `flags`.
   std::optional<int> OpenNamed(std::string_view dos_name, int flags);
-  int Add(OpenFile::Kind kind, int fd = -1, std::string command = {});
+  int Add(OpenFile::Kind kind, std::string_view name, int fd = -1, std::string target = {});
 
   std::filesystem::path base_folder_;
   PrinterSettings printers_;
   std::vector<FileIdentity> protected_files_;
+  std::vector<std::filesystem::path> protected_paths_;
   std::map<int, OpenFile> open_;
   int next_handle_ = 1;
-  std::vector<std::string> ports_without_target_;
+  std::vector<Unwritten> unwritten_;
+  // The last name that failed to open for writing; its problem is withdrawn when the same name
+  // then opens (a DOS program creates a file and, failing that, opens it).
+  std::optional<std::string> last_open_failure_;
 };
 
 // The host's printer, through its print command. A port with this target is not there when no lp

@@ -176,6 +176,27 @@ TEST_F(HostFileSystemTest, TheProtectedFileIsNeitherWrittenNorCut) {
   EXPECT_EQ(ReadFile(image), "MZ image");
 }
 
+// An editor saves by writing a new file and renaming it over the old one: the file at the
+// protected path is then a new one, and it is protected as well as the one that was shown.
+TEST_F(HostFileSystemTest, WhateverFileStandsAtTheProtectedPathIsProtected) {
+  const fs::path text = base_ / "doc.txt";
+  WriteFile(text, "first");
+  HostFileSystem files(base_);
+  files.ProtectFromWriting(text);
+  fs::rename(text, base_ / "doc.txt~");
+  WriteFile(base_ / "doc.new", "saved");
+  fs::rename(base_ / "doc.new", text);
+  for (const char* name : {"DOC.TXT", "doc.txt~"}) {
+    EXPECT_EQ(files.Create(name), std::nullopt) << name;
+    EXPECT_EQ(files.Open(name, 2), std::nullopt) << name;
+  }
+  EXPECT_EQ(ReadFile(text), "saved");
+  EXPECT_EQ(ReadFile(base_ / "doc.txt~"), "first");
+  EXPECT_EQ(files.unwritten(),
+            (std::vector<Unwritten>{{"DOC.TXT", "it is the document being shown", false},
+                                    {"doc.txt~", "it is the document being shown", false}}));
+}
+
 // Decided from the mode, so that it holds for root too (CI runs the tests as root), whom the
 // system itself would let write the file.
 TEST_F(HostFileSystemTest, AFileNoOneMayWriteIsNeitherWrittenNorCut) {
@@ -227,7 +248,7 @@ TEST_F(HostFileSystemTest, DeviceNamesAreDevicesNotFiles) {
   EXPECT_FALSE(fs::exists(base_ / "NUL"));
   EXPECT_FALSE(fs::exists(base_ / "Docs" / "NUL.TXT"));
   EXPECT_FALSE(fs::exists(base_ / "LPT2"));
-  EXPECT_EQ(files.ports_without_target(), std::vector<std::string>{"LPT2"})
+  EXPECT_EQ(files.unwritten(), (std::vector<Unwritten>{{"LPT2", "it has no printer here", true}}))
       << "named once, however often it was tried";
 }
 
@@ -283,7 +304,7 @@ TEST_F(HostFileSystemTest, PrinterSettingsComeFromTheEnvironment) {
   // The host's printer is looked for when a port is opened.
   HostFileSystem files(base_, PrinterSettingsFromEnvironment());
   EXPECT_FALSE(files.Create("LPT1")) << "no lp on PATH";
-  EXPECT_EQ(files.ports_without_target(), std::vector<std::string>{"LPT1"});
+  EXPECT_EQ(files.unwritten(), (std::vector<Unwritten>{{"LPT1", "it has no printer here", true}}));
   WriteFile(bin / "lp", "#!/bin/sh\n");
   fs::permissions(bin / "lp", fs::perms::owner_all);
   EXPECT_TRUE(files.Create("LPT2")) << "lp found";

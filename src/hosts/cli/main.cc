@@ -1,9 +1,12 @@
 // The docshow command: prepares document images and shows them.
+#include <signal.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +73,7 @@ void AddCommands(CLI::App& app, const std::vector<std::string>& args) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunDocshow(int argc, char** argv) {
   // Named as the user calls it, not by the path the program happens to lie at.
   CLI::App app{"docshow: self-displaying documents for the PC text screen", "docshow"};
   app.formatter(std::make_shared<docshow::hosts::WrappingFormatter>(docshow::hosts::HelpWidth()));
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
                  args.front().c_str());
     return kUsageError;
   }
+  // A write beyond the file size limit (ulimit -f) then fails with EFBIG, and the command reports
+  // it and cleans up, instead of being killed in the middle of it.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     // CLI11 takes the arguments last first.
     std::reverse(args.begin(), args.end());
@@ -111,4 +115,19 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kUsageError;
   }
   return docshow::hosts::ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunDocshow(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A memory limit (ulimit -v) too low for the command: said in the one line every failure
+    // takes, with nothing more allocated to say it.
+    std::fputs(
+        "docshow: out of memory (the system, or a limit such as ulimit -v, gave too little)\n",
+        stderr);
+    return 1;
+  }
 }

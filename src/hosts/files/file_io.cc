@@ -1,6 +1,7 @@
 #include "hosts/files/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace docshow::hosts {
@@ -43,7 +45,57 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
   return 0;
 }
 
+// The temporary file being written, for the signal handler that removes it when a signal ends
+// docshow meanwhile. Only one output is written at a time.
+volatile sig_atomic_t temporary_folder_fd = -1;
+char temporary_name[32];
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RemoveTemporaryAndEnd(int signal_number) {
+  if (temporary_folder_fd >= 0) {
+    unlinkat(temporary_folder_fd, temporary_name, 0);
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+// While it lives, a signal that ends docshow removes the temporary file first; the handlers that
+// were there before come back afterwards.
+class TemporaryFileGuard {
+ public:
+  TemporaryFileGuard(int folder_fd, const std::string& name) {
+    const size_t length = std::min(name.size(), sizeof temporary_name - 1);
+    std::memcpy(temporary_name, name.data(), length);
+    temporary_name[length] = '\0';
+    temporary_folder_fd = folder_fd;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (size_t k = 0; k < std::size(kEndingSignals); ++k) {
+      sigaction(kEndingSignals[k], nullptr, &before_[k]);
+      // A signal that was ignored stays ignored.
+      if (before_[k].sa_handler != SIG_IGN) {
+        sigaction(kEndingSignals[k], &action, nullptr);
+      }
+    }
+  }
+  ~TemporaryFileGuard() {
+    for (size_t k = 0; k < std::size(kEndingSignals); ++k) {
+      sigaction(kEndingSignals[k], &before_[k], nullptr);
+    }
+    temporary_folder_fd = -1;
+  }
+  TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+  TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+ private:
+  struct sigaction before_[std::size(kEndingSignals)]{};
+};
+
 // Creates a temporary file of a short name in the folder `folder_fd`; its name goes to `name`.
+// The ending signals are held back meanwhile, so that none comes between the file's creation and
+// the guard that removes it.
 int CreateTemporary(int folder_fd, std::string& name) {
   std::random_device seed;
   std::mt19937_64 random(seed());
@@ -58,35 +110,75 @@ int CreateTemporary(int folder_fd, std::string& name) {
   return -1;
 }
 
+// Gives the new file `fd` the permissions and owner of the file it replaces, `existing`, as far
+// as the system lets docshow; a new name gets the usual permissions. A set-user or set-group bit
+// is not carried over to new contents.
+int TakeOverModeAndOwner(int fd, const std::optional<struct stat>& existing) {
+  if (!existing) {
+    return fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+  }
+  // The owner first: changing it can clear the mode's special bits. Only root may give a file
+  // away; anyone may give it one of their own groups. Neither is an error when refused.
+  if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+  }
+  return fchmod(fd, existing->st_mode & 0777) == 0 ? 0 : errno;
+}
+
 // Replaces the regular file (or the name not yet there) `path` with `bytes` all at once; errors
 // name `shown`, the path as the user gave it.
 Status ReplaceAtomically(const std::filesystem::path& path, const std::string& shown,
                          std::span<const uint8_t> bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const std::string file_name = path.filename().string();
+  std::optional<struct stat> existing;
+  if (struct stat info{}; stat(path.c_str(), &info) == 0) {
+    existing = info;
+    // As cp does, a file that may not be written is not replaced, though its folder may be
+    // written; root, whom access() lets write anything, is held to the file's write bits.
+    if ((info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return Error{"cannot write " + shown + ": it is read-only (no write permission)"};
+    }
+  }
   const int folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) {
     return Error{Failure("write", shown, errno)};
   }
+  sigset_t ending{};
+  sigset_t before{};
+  sigemptyset(&ending);
+  for (const int signal_number : kEndingSignals) {
+    sigaddset(&ending, signal_number);
+  }
+  sigprocmask(SIG_BLOCK, &ending, &before);
   std::string temp_name;
   const int fd = CreateTemporary(folder_fd, temp_name);
   if (fd < 0) {
     const int error = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     close(folder_fd);
     return Error{Failure("write", shown, error)};
   }
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0)) {
-    error = errno;
-  }
-  if (close(fd) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error == 0 && renameat(folder_fd, temp_name.c_str(), folder_fd, file_name.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    unlinkat(folder_fd, temp_name.c_str(), 0);
+  int error = 0;
+  {
+    const TemporaryFileGuard guard(folder_fd, temp_name);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    error = WriteAll(fd, bytes);
+    if (error == 0) {
+      error = TakeOverModeAndOwner(fd, existing);
+    }
+    if (error == 0 && fsync(fd) != 0) {
+      error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+      error = errno;
+    }
+    if (error == 0 && renameat(folder_fd, temp_name.c_str(), folder_fd, file_name.c_str()) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
+      unlinkat(folder_fd, temp_name.c_str(), 0);
+    }
   }
   close(folder_fd);
   if (error != 0) {
@@ -124,8 +216,13 @@ Status WriteIntoNode(const std::string& path, const struct stat& expected,
 
 }  // namespace
 
-Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_bytes,
+                                           FileKinds kinds) {
+  // Only a regular file: O_NONBLOCK keeps the open of a FIFO that nobody writes from waiting
+  // for a writer, and the FIFO is then refused. Any file: a FIFO waits for its writer, as cat
+  // waits.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY |
+                                        (kinds == FileKinds::kRegularOnly ? O_NONBLOCK : 0));
   if (fd < 0) {
     return Error{Failure("read", path, errno)};
   }
@@ -136,6 +233,13 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
   std::vector<uint8_t> bytes;
   struct stat info {};
   const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!sized && kinds == FileKinds::kRegularOnly) {
+    close(fd);
+    return Error{"cannot read " + path + ": it is not a regular file"};
+  }
+  if (kinds == FileKinds::kRegularOnly) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
   size_t next_read = sized ? static_cast<size_t>(info.st_size) + 1 : kUnsizedRead;
   for (;;) {
     const size_t filled = bytes.size();
@@ -168,7 +272,20 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
   return bytes;
 }
 
+Status RefuseOverwritingInputs(const std::string& output, std::span<const NamedInput> inputs) {
+  for (const NamedInput& input : inputs) {
+    std::error_code error;
+    if (!input.path.empty() && std::filesystem::equivalent(input.path, output, error)) {
+      return Error{"cannot write " + output + ": it is " + input.role + " itself"};
+    }
+  }
+  return Ok{};
+}
+
 Status WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  if (path.empty()) {
+    return Error{"cannot write an output file of no name"};
+  }
   struct stat link {};
   if (lstat(path.c_str(), &link) != 0) {
     if (errno != ENOENT) {

@@ -1,9 +1,12 @@
 #include "hosts/files/file_io.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +73,35 @@ TEST_F(ReadWholeFileTest, ReadsAPipeToItsEnd) {
   writer.join();
   ASSERT_TRUE(read.ok()) << read.error().message;
   EXPECT_EQ(*read, bytes);
+}
+
+// A signal that ends docshow while -o is being written takes the temporary file with it: the
+// signal is sent once the temporary file is there, in the middle of a long write.
+TEST_F(ReadWholeFileTest, ASignalWhileWritingLeavesNoTemporaryFile) {
+  const std::vector<uint8_t> bytes(size_t{64} << 20, 'x');
+  const std::string output = (folder_ / "out.exe").string();
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      (void)WriteOutputFile(output, bytes);
+      _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool temporary_seen = false;
+    while (!temporary_seen && std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        temporary_seen =
+            temporary_seen || entry.path().filename().string().starts_with(".docshow-");
+      }
+    }
+    kill(child, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(temporary_seen);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_TRUE(std::filesystem::is_empty(folder_)) << signal_number << ": left behind";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/keys/pc_keyboard.h"
+#include "image/format.h"
 
 namespace docshow::hosts {
 namespace {
@@ -145,9 +146,11 @@ class Parser {
     return item;
   }
 
+  // `what` may hold the script's own bytes: shown as \xHH where they are not printable ASCII, so
+  // that a message never makes the terminal do something.
   Error Fail(const ScriptItem& at, const std::string& what) {
     error_ = Error{"key script, line " + std::to_string(at.line) + ", column " +
-                   std::to_string(at.column) + ": " + what};
+                   std::to_string(at.column) + ": " + image::PrintableAscii(what)};
     return *error_;
   }
 

@@ -14,4 +14,12 @@ Result<std::vector<Snapshot>> Play(std::span<const uint8_t> image, std::string_v
   return PlayProgram(image, script, options, core::RunViewer);
 }
 
+Result<std::vector<Snapshot>> Play(std::span<const uint8_t> image, const KeyScript& script,
+                                   const PlayOptions& options) {
+  if (const Result<image::ImageInfo> info = image::CheckImageForViewer(image); !info) {
+    return info.error();
+  }
+  return PlayProgram(image, script, options, core::RunViewer);
+}
+
 }  // namespace docshow::hosts

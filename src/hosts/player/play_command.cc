@@ -28,20 +28,21 @@ int Fail(const std::string& message) {
 }
 
 int RunPlay(const PlayArguments& args) {
-  const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
-      args.image_path, args.script, args.machine, static_cast<uint8_t>(args.mode), "play");
-  if (!snapshots) {
-    return Fail(snapshots.error().message);
-  }
-  for (const Snapshot& snapshot : *snapshots) {
+  // Each snapshot is printed as it is taken: a script of many dumps is not held in memory.
+  const auto print = [&args](Snapshot snapshot) -> Status {
     if (args.json) {
       std::cout << FormatSnapshotJson(snapshot) << "\n";
     } else {
       std::cout << FormatSnapshotText(snapshot, args.attributes);
     }
-  }
-  std::cout.flush();
-  return std::cout ? 0 : Fail("cannot write the snapshots");
+    if (!std::cout.flush()) {
+      return Error{"cannot write the snapshots"};
+    }
+    return Ok{};
+  };
+  const Status played = PlayScriptedRun(args.image_path, args.script, args.machine,
+                                        static_cast<uint8_t>(args.mode), "play", print);
+  return played ? 0 : Fail(played.error().message);
 }
 
 }  // namespace

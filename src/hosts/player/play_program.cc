@@ -20,23 +20,21 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
   return PlayProgram(program_file, *parsed, options, entry);
 }
 
-Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
-                                          const KeyScript& script, const PlayOptions& options,
-                                          const platform::ProgramEntry& entry) {
+namespace {
+
+// The run itself, on `files`.
+Result<std::vector<Snapshot>> RunScript(std::span<const uint8_t> program_file,
+                                        const KeyScript& script, const PlayOptions& options,
+                                        const platform::ProgramEntry& entry,
+                                        platform::FileSystem& files) {
   PlayerHost host(script, options.working_directory);
   host.SetCommandRule(options.allow_commands, options.on_refused_command);
-  std::optional<platform::HostFileSystem> host_files;
-  platform::FileSystem* files = options.files;
-  if (files == nullptr) {
-    files = &host_files.emplace(options.working_directory, options.printers);
-    if (!options.image_file.empty()) {
-      host_files->ProtectFromWriting(options.image_file);
-    }
-  }
+  host.SetSnapshotSink(options.on_snapshot);
+  host.SetTimeLimit(options.time_limit);
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.video_mode;
   machine_options.runaway_call_limit = options.runaway_call_limit;
-  platform::Machine machine(host, *files, std::move(machine_options));
+  platform::Machine machine(host, files, std::move(machine_options));
   if (options.trace) {
     machine.SetTrace(options.trace);
   }
@@ -53,9 +51,13 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
     Snapshot last = host.TakeSnapshot(machine);
     last.ended = true;
     last.exit_code = exit_code;
-    host.snapshots().push_back(std::move(last));
+    host.Deliver(std::move(last));
   } catch (const PlayerHost::ScriptUsedUp&) {
-    host.snapshots().push_back(host.TakeSnapshot(machine));
+    try {
+      host.Deliver(host.TakeSnapshot(machine));
+    } catch (const PlayerHost::ScriptFault& fault) {
+      return Error{fault.what()};
+    }
   } catch (const platform::RunawayProgram& runaway) {
     return Error{std::string("stopped the program: ") + runaway.what()};
   } catch (const std::runtime_error& fault) {
@@ -63,6 +65,28 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
     return Error{fault.what()};
   }
   return std::move(host.snapshots());
+}
+
+}  // namespace
+
+Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
+                                          const KeyScript& script, const PlayOptions& options,
+                                          const platform::ProgramEntry& entry) {
+  if (options.files != nullptr) {
+    return RunScript(program_file, script, options, entry, *options.files);
+  }
+  platform::HostFileSystem files(options.working_directory, options.printers);
+  if (!options.image_file.empty()) {
+    files.ProtectFromWriting(options.image_file);
+  }
+  Result<std::vector<Snapshot>> result = RunScript(program_file, script, options, entry, files);
+  files.CloseAll();
+  if (options.on_unwritten) {
+    for (const platform::Unwritten& problem : files.unwritten()) {
+      options.on_unwritten(problem);
+    }
+  }
+  return result;
 }
 
 }  // namespace docshow::hosts

@@ -3,6 +3,8 @@
 // viewer nor a command line. When keys are typed and how the clock moves is told in player.h.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "hosts/player/key_script.h"
 #include "image/result.h"
 #include "platform/file_system.h"
+#include "platform/host_file_system.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
 
@@ -48,6 +51,15 @@ struct PlayOptions {
   // Called once the program is loaded, just before it starts: for tools that watch a run (its
   // memory, its interrupt calls) through the machine.
   std::function<void(platform::Machine&)> on_load;
+  // When set, each snapshot is handed here as soon as it is taken, and none is kept: a run of
+  // many dumps costs the memory of one. An error stops the run and is the run's error.
+  std::function<Status(Snapshot snapshot)> on_snapshot;
+  // The longest the whole run may take in real time before it is stopped with an error (a
+  // script of a million slow keys, a program that never waits for one). 0: no limit.
+  std::chrono::milliseconds time_limit{0};
+  // Called after the run for each file or printer port that what the program wrote did not reach
+  // (when the run's files are the host's own, not `files`).
+  std::function<void(const platform::Unwritten& problem)> on_unwritten;
 };
 
 // Runs any program file with `entry` as its code, exactly as Play runs a document image with the

@@ -39,5 +39,8 @@ namespace docshow::hosts {
 // a viewer that runs away is an error.
 Result<std::vector<Snapshot>> Play(std::span<const uint8_t> image, std::string_view script,
                                    const PlayOptions& options = {});
+// The same with the script already parsed.
+Result<std::vector<Snapshot>> Play(std::span<const uint8_t> image, const KeyScript& script,
+                                   const PlayOptions& options = {});
 
 }  // namespace docshow::hosts

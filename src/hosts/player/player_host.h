@@ -2,6 +2,7 @@
 // keeps the virtual clock and takes the snapshots. The rules it follows are told in player.h.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "hosts/player/key_script.h"
 #include "hosts/player/play_program.h"
+#include "image/result.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -21,13 +23,26 @@ class PlayerHost : public platform::Host {
  public:
   // Thrown out of the program when the script is used up and the program waits for input again.
   struct ScriptUsedUp {};
-  // Thrown when the script cannot be played (keys typed ahead that overflow the buffer).
+  // Thrown when the script cannot be played (keys typed ahead that overflow the buffer), the run
+  // has taken longer than its time limit, or a snapshot could not be handed on.
   class ScriptFault : public std::runtime_error {
    public:
     using std::runtime_error::runtime_error;
   };
 
+  // The program's state as a wait sees it between two looks at the keyboard.
+  struct StillState {
+    std::vector<uint8_t> program_segment;
+    platform::Screen screen;
+    uint64_t since_tick = 0;
+  };
+
   PlayerHost(KeyScript script, std::string working_directory);
+
+  // Snapshots go to `sink` as they are taken instead of being kept (see PlayOptions).
+  void SetSnapshotSink(std::function<Status(Snapshot snapshot)> sink) { sink_ = std::move(sink); }
+  // The run is stopped once it has taken longer than `limit` (0: never).
+  void SetTimeLimit(std::chrono::milliseconds limit);
 
   // Types the keys typed ahead at the start of the script. Call before the program starts.
   void Start(platform::Machine& machine);
@@ -45,9 +60,17 @@ class PlayerHost : public platform::Host {
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
 
   Snapshot TakeSnapshot(const platform::Machine& machine) const;
+  // Keeps `snapshot`, or hands it to the sink.
+  void Deliver(Snapshot snapshot);
   std::vector<Snapshot>& snapshots() { return snapshots_; }
 
  private:
+  // Whether a running wait may end at once although the program reads the clock: its memory and
+  // screen have stayed the same at every look at the keyboard for kStillTicks.
+  bool StillForLong(const platform::Machine& machine);
+  // Throws ScriptFault once the time limit has passed.
+  void CheckTimeLimit();
+
   // Types a key item or a group typed ahead.
   void Type(platform::Machine& machine, const ScriptItem& item);
   // Types the groups typed ahead that come next; false when none does.
@@ -64,6 +87,11 @@ class PlayerHost : public platform::Host {
   bool allow_commands_ = false;
   std::function<void(std::string_view command)> on_refused_command_;
   std::vector<Snapshot> snapshots_;
+  std::function<Status(Snapshot snapshot)> sink_;
+  std::optional<StillState> still_;
+  std::chrono::milliseconds time_limit_{0};
+  std::chrono::steady_clock::time_point deadline_;
+  uint32_t calls_since_time_check_ = 0;
 };
 
 }  // namespace docshow::hosts

@@ -1,10 +1,14 @@
 #include "hosts/player/scripted_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "hosts/files/file_io.h"
 #include "hosts/run/command_text.h"
+#include "image/format.h"
 
 namespace docshow::hosts {
 namespace {
@@ -25,11 +29,18 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
                                const std::string& image_path, std::string_view command_name) {
   PlayOptions options;
   options.video_mode = video_mode;
-  options.allow_commands = machine.Commands(CommandPolicy::kRefuse) == CommandPolicy::kRun;
-  options.on_refused_command = [name = std::string(command_name)](std::string_view command) {
-    std::cerr << "docshow " << name
-              << ": did not run the document's command (no --allow-commands): "
-              << PrintableCommand(command) << "\n";
+  const CommandPolicy policy = machine.Commands(CommandPolicy::kRefuse);
+  options.allow_commands = policy == CommandPolicy::kRun;
+  // The reason as the command line gave it: refused by --no-commands, or for want of
+  // --allow-commands.
+  const std::string reason = machine.no_commands ? "--no-commands" : "no --allow-commands";
+  options.on_refused_command = [name = std::string(command_name),
+                                reason](std::string_view command) {
+    std::cerr << "docshow " << name << ": did not run the document's command (" << reason
+              << "): " << PrintableCommand(command) << "\n";
+  };
+  options.on_unwritten = [name = std::string(command_name)](const platform::Unwritten& problem) {
+    std::cerr << "docshow " << name << ": " << DescribeUnwritten(problem) << "\n";
   };
   options.printers = machine.Printers();
   options.image_file = image_path;
@@ -45,21 +56,46 @@ void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
       command.add_option("--keys-file", arguments.keys_file, "A file holding the key script")
           ->type_name("FILE");
   keys->excludes(keys_file);
+  command
+      .add_option("--timeout", arguments.timeout_seconds,
+                  "Stop the run with an error once it has taken this many seconds (default " +
+                      std::to_string(kDefaultTimeoutSeconds) + "; 0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("SECONDS");
 }
 
-Result<std::vector<Snapshot>> PlayScriptedRun(const std::string& image_path,
-                                              const KeyScriptArguments& script,
-                                              const MachineArguments& machine, uint8_t video_mode,
-                                              std::string_view command_name) {
+Status PlayScriptedRun(const std::string& image_path, const KeyScriptArguments& script,
+                       const MachineArguments& machine, uint8_t video_mode,
+                       std::string_view command_name, const SnapshotSink& sink,
+                       SnapshotLimit limit) {
   const Result<std::vector<uint8_t>> image = ReadDocumentImage(image_path);
   if (!image) {
     return image.error();
   }
-  const Result<std::string> keys = ReadKeyScript(script);
+  const Result<std::string> text = ReadKeyScript(script);
+  if (!text) {
+    return text.error();
+  }
+  const Result<KeyScript> keys = ParseKeyScript(*text);
   if (!keys) {
     return keys.error();
   }
-  return Play(*image, *keys, ScriptedRunOptions(machine, video_mode, image_path, command_name));
+  const size_t asked =
+      1 + static_cast<size_t>(std::count_if(keys->begin(), keys->end(), [](const ScriptItem& item) {
+        return item.kind == ScriptItem::Kind::kDump;
+      }));
+  if (limit.most != 0 && asked > limit.most) {
+    return Error{"the key script takes up to " + image::Grouped(asked) +
+                 " pictures (one per dump and the last), more than the " +
+                 image::Grouped(limit.most) + " that " + std::string(limit.option) + " allows"};
+  }
+  PlayOptions options = ScriptedRunOptions(machine, video_mode, image_path, command_name);
+  options.on_snapshot = sink;
+  options.time_limit = std::chrono::seconds(script.timeout_seconds);
+  if (const Result<std::vector<Snapshot>> run = Play(*image, *keys, options); !run) {
+    return run.error();
+  }
+  return Ok{};
 }
 
 }  // namespace docshow::hosts

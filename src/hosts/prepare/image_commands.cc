@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "docshow: %s\n", message.c_str());
   return 1;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
 }
 
 struct MakeOptions {
@@ -59,8 +55,10 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
     return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
                                   : failure->message);
   }
-  if (SameFile(options.text.text_path, options.image_path)) {
-    return Fail("cannot make " + options.image_path + ": it is the text file itself");
+  const NamedInput inputs[] = {{options.text.text_path, "the text file"},
+                               {options.text.notice_path, "the notice file"}};
+  if (const Status fresh = RefuseOverwritingInputs(options.image_path, inputs); !fresh) {
+    return Fail(fresh.error().message);
   }
   if (report) {
     // The image is still made: a warning is about what the document does, not whether it can.
@@ -132,7 +130,7 @@ int RunCheck(const std::string& image_path) {
 
 struct ExtractOptions {
   std::string image_path;
-  std::string text_path;  // empty: standard output
+  std::optional<std::string> text_path;  // none: standard output
   bool raw = false;
   bool ansi = false;
 };
@@ -154,7 +152,7 @@ int RunExtract(const ExtractOptions& options) {
     const std::string utf8 = prepare::ToUtf8Text(*text);
     out.assign(utf8.begin(), utf8.end());
   }
-  if (options.text_path.empty()) {
+  if (!options.text_path) {
     // An empty text writes nothing: fwrite is not given the null pointer of an empty vector.
     if ((!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) ||
         std::fflush(stdout) != 0) {
@@ -162,10 +160,11 @@ int RunExtract(const ExtractOptions& options) {
     }
     return 0;
   }
-  if (SameFile(options.image_path, options.text_path)) {
-    return Fail("cannot write " + options.text_path + ": it is the image itself");
+  const NamedInput inputs[] = {{options.image_path, "the image"}};
+  if (const Status fresh = RefuseOverwritingInputs(*options.text_path, inputs); !fresh) {
+    return Fail(fresh.error().message);
   }
-  if (Status written = WriteOutputFile(options.text_path, out); !written) {
+  if (Status written = WriteOutputFile(*options.text_path, out); !written) {
     return Fail(written.error().message);
   }
   return 0;

@@ -4,32 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "image/format.h"
+
 namespace docshow::hosts {
-namespace {
-
-bool IsPrintable(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && byte <= 0x7E;
-}
-
-}  // namespace
-
-std::string PrintableCommand(std::string_view command) {
-  const bool escaped = !std::all_of(command.begin(), command.end(), IsPrintable);
-  std::string shown;
-  for (const char c : command) {
-    if (!IsPrintable(c)) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      shown += hex;
-    } else if (c == '\\' && escaped) {
-      shown += "\\\\";
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+std::string PrintableCommand(std::string_view command) { return image::PrintableAscii(command); }
 
 bool IsExplicitYes(std::string_view answer) {
   const size_t start = answer.find_first_not_of(" \t");

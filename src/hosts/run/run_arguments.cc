@@ -44,6 +44,19 @@ platform::PrinterSettings MachineArguments::Printers() const {
   return printers;
 }
 
+std::string DescribeUnwritten(const platform::Unwritten& problem) {
+  if (problem.port_without_target) {
+    const bool first = problem.name == "LPT1";
+    return "what was written to " + problem.name +
+           " went nowhere: it has no printer here. Set DOCSHOW_" + problem.name + " or give --" +
+           (first ? "lpt1" : "lpt2") + " TARGET (a file, a device or |COMMAND).";
+  }
+  if (problem.name.starts_with("LPT")) {
+    return "what was written to " + problem.name + " went nowhere: " + problem.reason;
+  }
+  return "did not write " + problem.name + ": " + problem.reason;
+}
+
 void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {
   CLI::Option* allow =
       command.add_flag("--allow-commands", arguments.allow_commands,

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,16 @@ namespace {
 
 constexpr uint8_t kMonochromeMode = 7;
 
+// The most pictures a run writes unless --max-pictures says otherwise: a script's slip (a dump
+// in a loop of a generated script) does not fill a disk with fsynced files.
+constexpr size_t kDefaultMaxPictures = 1000;
+
 struct ShotArguments {
   std::string image_path;
   KeyScriptArguments script;
   std::string output_path;
   bool mono = false;
+  size_t max_pictures = kDefaultMaxPictures;
   MachineArguments machine;
 };
 
@@ -32,23 +38,50 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunShot(const ShotArguments& args) {
-  const Result<std::vector<Snapshot>> snapshots = PlayScriptedRun(
-      args.image_path, args.script, args.machine, args.mono ? kMonochromeMode : uint8_t{3}, "shot");
-  if (!snapshots) {
-    return Fail(snapshots.error().message);
+// Writes the picture of `snapshot` to `path`, never over one of the run's own inputs.
+Status WritePicture(const ShotArguments& args, const Snapshot& snapshot, const std::string& path) {
+  const NamedInput inputs[] = {{args.image_path, "the image"},
+                               {args.script.keys_file, "the key script"}};
+  if (const Status fresh = RefuseOverwritingInputs(path, inputs); !fresh) {
+    return fresh;
   }
-  for (size_t k = 0; k < snapshots->size(); ++k) {
-    const std::vector<uint8_t> pixels = DrawScreenPixels((*snapshots)[k].screen);
-    const Result<std::vector<uint8_t>> png =
-        EncodePng(pixels, kScreenWidthPixels, kScreenHeightPixels);
-    if (!png) {
-      return Fail(png.error().message);
+  const std::vector<uint8_t> pixels = DrawScreenPixels(snapshot.screen);
+  const Result<std::vector<uint8_t>> png =
+      EncodePng(pixels, kScreenWidthPixels, kScreenHeightPixels);
+  if (!png) {
+    return png.error();
+  }
+  return WriteOutputFile(path, *png);
+}
+
+int RunShot(const ShotArguments& args) {
+  // Pictures are written as they are taken. The first waits for the second, which tells whether
+  // the run gives one picture (PAGE.png) or several (PAGE-1.png, PAGE-2.png...).
+  std::optional<Snapshot> first;
+  int taken = 0;
+  const auto write = [&](Snapshot snapshot) -> Status {
+    ++taken;
+    if (taken == 1) {
+      first = std::move(snapshot);
+      return Ok{};
     }
-    const std::string path = snapshots->size() == 1
-                                 ? args.output_path
-                                 : NumberedPicturePath(args.output_path, static_cast<int>(k + 1));
-    if (const Status written = WriteOutputFile(path, *png); !written) {
+    if (taken == 2) {
+      if (Status written = WritePicture(args, *first, NumberedPicturePath(args.output_path, 1));
+          !written) {
+        return written;
+      }
+      first.reset();
+    }
+    return WritePicture(args, snapshot, NumberedPicturePath(args.output_path, taken));
+  };
+  const Status played = PlayScriptedRun(args.image_path, args.script, args.machine,
+                                        args.mono ? kMonochromeMode : uint8_t{3}, "shot", write,
+                                        {args.max_pictures, "--max-pictures"});
+  if (!played) {
+    return Fail(played.error().message);
+  }
+  if (first) {
+    if (const Status written = WritePicture(args, *first, args.output_path); !written) {
       return Fail(written.error().message);
     }
   }
@@ -67,6 +100,11 @@ void AddShotCommand(CLI::App& app) {
       ->required()
       ->type_name("PAGE.png");
   shot->add_flag("--mono", args->mono, "Show it on the monochrome display (video mode 7)");
+  shot->add_option("--max-pictures", args->max_pictures,
+                   "Refuse a script that would take more pictures than this (default " +
+                       std::to_string(kDefaultMaxPictures) + ")")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
   AddMachineOptions(*shot, args->machine);
   shot->footer(
       "The picture is 640x400: 80x25 cells of 8x16 pixels in the VGA's font and colours, with\n"

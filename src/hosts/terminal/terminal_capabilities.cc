@@ -1,7 +1,13 @@
 #include "hosts/terminal/terminal_capabilities.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // The terminfo functions of ncurses. Declared here rather than through <term.h>, whose macros
@@ -64,6 +70,25 @@ std::string LineDrawingChars(const std::string& pairs) {
   return chars;
 }
 
+// Whether no file descriptor is free: the terminal's description, a file like any other, could
+// then not be read, though the terminal type is known.
+bool OutOfFileDescriptors() {
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) {
+    close(probe);
+    return false;
+  }
+  return errno == EMFILE || errno == ENFILE;
+}
+
+std::string FileDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return "";
+  }
+  return " (ulimit -n is " + std::to_string(limit.rlim_cur) + ")";
+}
+
 }  // namespace
 
 ColourDepth TerminalCapabilities::depth() const {
@@ -87,6 +112,11 @@ Result<TerminalCapabilities> LoadTerminalCapabilities(int fd) {
   }
   int status = 0;
   if (setupterm(nullptr, fd, &status) != 0) {
+    if (OutOfFileDescriptors()) {
+      return Error{"too many open files" + FileDescriptorLimit() +
+                   ": docshow view needs a few file descriptors more to read the terminal's "
+                   "description and run"};
+    }
     return Error{"the terminal type \"" + name +
                  "\" is not known here: set TERM to one that is (such as xterm-256color)"};
   }

@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace docshow::hosts {
 namespace {
@@ -117,7 +119,9 @@ TerminalSession::TerminalSession(int input_fd, int output_fd)
     throw std::runtime_error("cannot read the terminal's settings");
   }
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error("cannot create a pipe for signals");
+    // Named by its cause: most often too many open files (ulimit -n).
+    throw std::runtime_error(std::string("cannot create a pipe for signals: ") +
+                             std::strerror(errno));
   }
   terminal_input_fd = input_fd;
   terminal_output_fd = output_fd;

@@ -17,12 +17,12 @@
 namespace docshow::hosts {
 namespace {
 
-// Said once the terminal is back: a DOS program is told nothing when its printer is missing.
-void TellOfPortsWithoutTarget(const platform::HostFileSystem& files) {
-  for (const std::string& port : files.ports_without_target()) {
-    std::cerr << "docshow: what was written to " << port
-              << " went nowhere: it has no printer here. Set DOCSHOW_" << port << " or give --"
-              << (port == "LPT1" ? "lpt1" : "lpt2") << " TARGET (a file, a device or |COMMAND).\n";
+// Said once the terminal is back: a DOS program is told no more than an error code when what it
+// writes does not get where it should.
+void TellOfUnwritten(platform::HostFileSystem& files) {
+  files.CloseAll();
+  for (const platform::Unwritten& problem : files.unwritten()) {
+    std::cerr << "docshow: " << DescribeUnwritten(problem) << "\n";
   }
 }
 
@@ -55,7 +55,7 @@ Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
     // The cursor is left on the display's last row: the shell's prompt starts below it.
     (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
-  TellOfPortsWithoutTarget(files);
+  TellOfUnwritten(files);
   if (end_signal != 0) {
     // Ends as the signal would have ended it without the terminal to look after, so that the
     // shell sees the same status.

@@ -74,9 +74,10 @@ int Fail(const std::string& message) {
 
 // The image to show: a file that begins as a DOS program does is taken as an image, anything
 // else as a text, made into an image as docshow make would. The file is read once, so that a
-// pipe (view <(...)) works as a file does.
-Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(text.text_path, kMaxTextFileBytes);
+// pipe (view <(...)) works as a file does; a watched file, read again at every change, must be a
+// regular file, so that a FIFO put in its place cannot stop the viewer in a read.
+Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text, FileKinds kinds) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(text.text_path, kMaxTextFileBytes, kinds);
   if (!file) {
     return file.error();
   }
@@ -103,9 +104,10 @@ int RunView(const ViewArguments& args) {
   Result<int> exit_code = Error{""};
   if (args.watch) {
     exit_code = WatchOnTerminal(
-        args.text.text_path, [&args] { return ImageToShow(args.text); }, options, core::RunViewer);
+        args.text.text_path, [&args] { return ImageToShow(args.text, FileKinds::kRegularOnly); },
+        options, core::RunViewer);
   } else {
-    const Result<std::vector<uint8_t>> image = ImageToShow(args.text);
+    const Result<std::vector<uint8_t>> image = ImageToShow(args.text, FileKinds::kAny);
     if (!image) {
       return Fail(image.error().message);
     }

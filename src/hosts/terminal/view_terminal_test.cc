@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +16,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,8 +33,9 @@ constexpr auto kHangGuard = std::chrono::seconds(10);
 // docshow run in `folder` with `args` on a new 80x25 pseudo-terminal.
 class Terminal {
  public:
+  // `max_open_files`: docshow's limit of file descriptors (ulimit -n), 0 for the test's own.
   Terminal(const fs::path& folder, const std::vector<std::string>& args,
-           const std::string& locale = "C.UTF-8") {
+           const std::string& locale = "C.UTF-8", rlim_t max_open_files = 0) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -55,10 +58,14 @@ class Terminal {
       dup2(slave_, STDIN_FILENO);
       dup2(slave_, STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
-      close(master_);
-      close(slave_);
+      // Nothing of the test's own: docshow starts with the descriptors a shell gives it.
+      close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) {
         _exit(127);
+      }
+      if (max_open_files != 0) {
+        const rlimit limit{max_open_files, max_open_files};
+        setrlimit(RLIMIT_NOFILE, &limit);
       }
       setenv("TERM", "xterm", 1);
       setenv("LANG", locale.c_str(), 1);
@@ -259,6 +266,96 @@ TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
     // Gone by the time docshow is: docshow killed them before it ended.
     EXPECT_EQ(LiveProcessesIn(group), 0) << signal_number;
     EXPECT_TRUE(terminal.SettingsRestored()) << signal_number;
+  }
+}
+
+// What a document writes with T never lands on the file being shown, a printer port that blocks
+// or fails does not stop the viewer and is told on leaving, and a limit of the system is named as
+// the cause of a failure. The steps of each case are a reader's; the test's guard, not docshow,
+// tells a hang.
+TEST_F(ViewTerminalTest, HostileSurroundingsAreRefusedToldOrNamed) {
+  MakeImage("Hello\nalpha\n");
+  // (The watched text's second version differs from the first in every character, so that the
+  // terminal is sent the whole word.)
+  const auto write_to = [](const std::string& name) {
+    return [name](Terminal& terminal, const fs::path&) {
+      ASSERT_TRUE(terminal.WaitFor("alpha")) << terminal.output();
+      terminal.Type("t");
+      ASSERT_TRUE(terminal.WaitFor("ENTER:")) << terminal.output();
+      terminal.Type(name + "\r");
+    };
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void(Terminal&, const fs::path&)> drive;  // up to the Esc that leaves
+    int exit_code;
+    const char* told;  // on the terminal, once docshow has left
+    rlim_t max_open_files = 0;
+    const char* text_after = nullptr;  // what doc.txt must hold then (nullptr: not looked at)
+  } cases[] = {
+      {"T onto the watched text after an editor saved it by rename",
+       {"view", "--watch", "doc.txt"},
+       [](Terminal& terminal, const fs::path& folder) {
+         ASSERT_TRUE(terminal.WaitFor("alpha")) << terminal.output();
+         std::ofstream(folder / "doc.new") << "Hello\nlater\n";
+         fs::rename(folder / "doc.new", folder / "doc.txt");
+         ASSERT_TRUE(terminal.WaitFor("later")) << terminal.output();
+         terminal.Type("t");
+         ASSERT_TRUE(terminal.WaitFor("ENTER:")) << terminal.output();
+         terminal.Type("DOC.TXT\r");
+       },
+       0,
+       "docshow: did not write DOC.TXT: it is the document being shown",
+       0,
+       "Hello\nlater\n"},
+      {"the watched text replaced by a FIFO",
+       {"view", "--watch", "doc.txt"},
+       [](Terminal& terminal, const fs::path& folder) {
+         ASSERT_TRUE(terminal.WaitFor("alpha")) << terminal.output();
+         fs::remove(folder / "doc.txt");
+         ASSERT_EQ(mkfifo((folder / "doc.txt").c_str(), 0600), 0);
+         ASSERT_TRUE(terminal.WaitFor("not a regular file")) << terminal.output();
+       },
+       0,
+       "Esc quits"},
+      {"T to a FIFO that nobody reads",
+       {"view", "X.EXE", "--lpt1", "fifo"},
+       write_to("LPT1"),
+       0,
+       "docshow: what was written to LPT1 went nowhere: its target fifo is a FIFO that no process "
+       "reads"},
+      {"T to a print command that fails",
+       {"view", "X.EXE", "--lpt2", "|false"},
+       write_to("LPT2"),
+       0,
+       "went nowhere: the print command 'false' failed (exit status 1)"},
+      {"too few file descriptors",
+       {"view", "X.EXE"},
+       [](Terminal&, const fs::path&) {},
+       1,
+       "docshow view: too many open files (ulimit -n is 5)",
+       5},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "doc.txt");  // the case before may have left a FIFO there
+    std::ofstream(dir_ / "doc.txt") << "Hello\nalpha\n";
+    fs::remove(dir_ / "fifo");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    Terminal terminal(dir_, c.args, "C.UTF-8", c.max_open_files);
+    c.drive(terminal, dir_);
+    if (c.exit_code == 0) {
+      terminal.Type("\x1b");
+    }
+    const int status = terminal.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit_code)
+        << c.what << ": " << status << terminal.output();
+    EXPECT_NE(terminal.output().find(c.told), std::string::npos) << c.what << terminal.output();
+    EXPECT_TRUE(terminal.SettingsRestored()) << c.what;
+    if (c.text_after != nullptr) {
+      std::ifstream text(dir_ / "doc.txt", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), c.text_after) << c.what;
+    }
   }
 }
 

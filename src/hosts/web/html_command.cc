@@ -28,6 +28,10 @@ int Fail(const std::string& message) {
 }
 
 int RunHtml(const HtmlArguments& args) {
+  const NamedInput inputs[] = {{args.image_path, "the image"}};
+  if (const Status fresh = RefuseOverwritingInputs(args.output_path, inputs); !fresh) {
+    return Fail(fresh.error().message);
+  }
   const std::optional<std::string_view> viewer = WebViewerScript();
   if (!viewer) {
     return Fail(
