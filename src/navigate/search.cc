@@ -10,8 +10,8 @@
 namespace docshow::navigate {
 namespace {
 
-using core::Next;
-using core::Step;
+using flow::Next;
+using flow::Step;
 
 // Where the fields' slot 0 stands on row 24, just right of each prompt's text.
 constexpr uint8_t kSearchFieldColumn = 15;

@@ -1,10 +1,11 @@
 // docshow lint: what in a document will not do what it seems to, as a compiler would say it.
+#include "hosts/lint/lint_command.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "hosts/cli/commands.h"
 #include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
 #include "hosts/lint/warning_ids.h"
@@ -37,7 +38,7 @@ int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& 
 
 }  // namespace
 
-void AddLintCommand(CLI::App& app) {
+void AddLintCommand(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<prepare::TextOptions>();
   auto diagnostics = std::make_shared<lint::DiagnosticOptions>();
   CLI::App* lint = app.add_subcommand(
@@ -67,7 +68,8 @@ void AddLintCommand(CLI::App& app) {
       names +
       ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
       "when the file cannot be read or is a broken image, or the command line is wrong.");
-  lint->callback([options, diagnostics] { SetExitCode(RunLint(*options, *diagnostics)); });
+  lint->callback(
+      [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
 }
 
 }  // namespace docshow::hosts

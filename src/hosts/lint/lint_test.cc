@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/load_document.h"
 #include "image/segment.h"
+#include "test_support/command_test.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::lint {
 namespace {
 
-using hosts::testing::CommandTest;
-using hosts::testing::Outcome;
+using testing::CommandTest;
+using testing::Outcome;
 
 class LintCommandTest : public CommandTest {};
 
@@ -92,6 +92,24 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
       {"~/X{dir /w}\n",
        "doc.txt:1:1: warning: '~/X' runs the command 'dir /w' on the reader's machine when its "
        "line is shown [-Wcommand]\n"},
+      // Read from the line's start these are text; drawn from the second tilde (the document
+      // jumps to its own label at column 11) or from inside a title, they run.
+      // (The command sends the view to the top, whose jump brings it back: a chain the viewer
+      // cuts.)
+      {"Welcome~/1\n0123456789~#1 a label\n123456789~~/X{touch RAN}\nend\n",
+       "doc.txt:1:8: warning: restarts without end: the view keeps coming back to where it was, "
+       "and the viewer cuts the chain (after F1; the command on line 1) [-Wendless-restart]\n"
+       "doc.txt:3:11: warning: '~/X' runs the command 'touch RAN' on the reader's machine when "
+       "drawing of its line starts mid-line (after a sideways move or a label jump); read from "
+       "the line's start it is no command [-Wcommand]\n"},
+      {"a ~/H{~/X{rm -rf ~}}\n",
+       "doc.txt:1:7: warning: '~/X' runs the command 'rm -rf ~' on the reader's machine when "
+       "drawing of its line starts mid-line (after a sideways move or a label jump); read from "
+       "the line's start it is no command [-Wcommand]\n"},
+      {std::string("~/X{git clean -fdx\0 --dry-run}\n", 31),
+       "doc.txt:1:1: warning: '~/X' holds the command 'git clean -fdx\\x00 --dry-run': docshow "
+       "does not run it, since it holds a NUL byte, where a shell would end the command "
+       "[-Wcommand]\n"},
       {std::string(84, '-') + "~1Fx\n",
        "doc.txt:1:81: note: the line is 85 columns wide: the reader must move sideways to see "
        "past column 80 [-Wwide-line]\n"},

@@ -19,10 +19,8 @@
 namespace docshow::lint {
 namespace {
 
-constexpr uint8_t kVideoService = 0x10;
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kReadKey = 0x00;
-constexpr uint8_t kScrollDown = 0x07;  // with a line count of 0 it blanks the window
 
 // Where one run of the viewer starts and what each key of it brings; the screen reached after
 // key k (0: at start) is described by reached[k].
@@ -48,8 +46,7 @@ class RunWatcher {
       if (cut_(segment)) {
         phase.cut = true;
       }
-      if (vector == kVideoService && regs.ah() == kScrollDown && regs.al() == 0 &&
-          regs.ch() == screen::kFirstTextRow) {
+      if (screen::StartsFullRedraw(vector, regs)) {
         phase.tops.insert(segment.TopLine());
       }
       if (vector == kKeyboardService && regs.ah() == kReadKey) {
@@ -81,8 +78,7 @@ class RestartChecker {
     const Result<std::vector<hosts::Snapshot>> played =
         hosts::Play(document_.image, run.keys, options);
     for (const auto& [key, phase] : watcher.phases()) {
-      const bool runaway = !played && key == watcher.reads() &&
-                           played.error().message.starts_with("stopped the program");
+      const bool runaway = !played && key == watcher.reads() && played.error().IsRunaway();
       if (phase.cut || runaway) {
         Report(phase, runaway, run.reached[std::min(key, run.reached.size() - 1)]);
       }

@@ -15,7 +15,9 @@ constexpr std::array kNames = {
     WarningName{warning::kMissingBrace, "~/X, ~/H or ~/F without its '{'"},
     WarningName{warning::kUnclosedArgument, "an argument without its '}' on the line"},
     WarningName{warning::kLongArgument, "an argument longer than the viewer takes"},
-    WarningName{warning::kCommand, "every ~/X, with the command it runs"},
+    WarningName{
+        warning::kCommand,
+        "every ~/X{ drawing can reach, from the line's start or mid-line, with its command"},
     WarningName{warning::kQuitFirstPage, "~/Q on the first screen"},
     WarningName{warning::kHiddenToEnd, "~/O with no ~/N after it"},
     WarningName{warning::kLockedToEnd, "~/P with no ~/R after it"},

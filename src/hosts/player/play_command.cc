@@ -1,11 +1,12 @@
 // docshow play: runs a document image headless and prints snapshots of its screen.
+#include "hosts/player/play_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
 #include "hosts/run/run_arguments.h"
@@ -47,7 +48,7 @@ int RunPlay(const PlayArguments& args) {
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& app) {
+void AddPlayCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<PlayArguments>();
   CLI::App* play = app.add_subcommand(
       "play", "Run a document image with scripted keys and a virtual clock; print the screen");
@@ -72,7 +73,7 @@ void AddPlayCommand(CLI::App& app) {
       "current folder, never through a symbolic link that leads out of it, never over the image.\n"
       "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or\n"
       "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).");
-  play->callback([args] { SetExitCode(RunPlay(*args)); });
+  play->callback([args, &exit_code] { exit_code = RunPlay(*args); });
 }
 
 }  // namespace docshow::hosts

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
+#include "test_support/command_test.h"
 
 namespace docshow::hosts {
 namespace {

@@ -1,4 +1,6 @@
 // docshow view: shows a document image, or a text made into one in memory, on the terminal.
+#include "hosts/terminal/view_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/viewer.h"
-#include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/document_maker.h"
 #include "hosts/run/run_arguments.h"
@@ -87,9 +88,10 @@ Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text, FileK
   prepare::MadeDocument made;
   if (const std::optional<prepare::MakeFailure> failure =
           prepare::MakeDocumentImage(text, std::move(*file), made)) {
-    return Error{failure->in_build
-                     ? "cannot make a document of " + text.text_path + ": " + failure->message
-                     : failure->message};
+    const Error& error = failure->error;
+    return Error{error.DoesNotFit()
+                     ? "cannot make a document of " + text.text_path + ": " + error.message
+                     : error.message};
   }
   return std::move(made.image);
 }
@@ -121,7 +123,7 @@ int RunView(const ViewArguments& args) {
 
 }  // namespace
 
-void AddViewCommand(CLI::App& app) {
+void AddViewCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<ViewArguments>();
   CLI::App* view = app.add_subcommand(
       "view",
@@ -137,7 +139,7 @@ void AddViewCommand(CLI::App& app) {
   prepare::AddTextOptions(*view, args->text);
   AddMachineOptions(*view, args->machine);
   view->footer(kViewFooter);
-  view->callback([args] { SetExitCode(RunView(*args)); });
+  view->callback([args, &exit_code] { exit_code = RunView(*args); });
 }
 
 }  // namespace docshow::hosts
