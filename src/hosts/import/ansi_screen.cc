@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/pc_display/cell_style.h"
+
 namespace docshow::import {
 namespace {
 
@@ -15,10 +17,8 @@ constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr int kTabStop = 8;
 constexpr int kLargestParameter = 9999;  // far beyond any screen, small enough to add safely
 
-// ANSI numbers its colours red first, the PC blue first: the bits for red and blue swap.
-constexpr uint8_t PcColour(int ansi) {
-  return static_cast<uint8_t>((ansi & 1) << 2 | (ansi & 2) | (ansi & 4) >> 2);
-}
+// ANSI numbers its colours red first, the PC blue first; the swap of red and blue goes both ways.
+uint8_t PcColour(int ansi) { return hosts::TerminalColour(static_cast<uint8_t>(ansi & 7)); }
 
 // The colours as SGR leaves them, and the attribute they give.
 struct Colours {
