@@ -71,7 +71,9 @@ TEST(StartShellTest, TheShellEndsWhenDocshowDies) {
   // A stand-in for docshow that starts the command and is killed while it runs.
   const pid_t docshow = fork();
   if (docshow == 0) {
-    const pid_t shell = StartShell("sleep 600", {});
+    // exec: the shell itself is what sleeps, so that nothing of the group outlives the test and
+    // holds its output open.
+    const pid_t shell = StartShell("exec sleep 600", {});
     [[maybe_unused]] const ssize_t written = write(fds[1], &shell, sizeof shell);
     pause();
     _exit(0);
@@ -84,6 +86,7 @@ TEST(StartShellTest, TheShellEndsWhenDocshowDies) {
   kill(docshow, SIGKILL);
   waitpid(docshow, nullptr, 0);
   EXPECT_TRUE(EndsInTime(shell));
+  kill(-shell, SIGKILL);  // whatever a failure left of the group
 }
 
 TEST(CommandGroupsTest, EndsABackgroundJobWhenDocshowLeaves) {
