@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/pc_display/cell_style.h"
+#include "image/coding.h"
 
 namespace docshow::import {
 namespace {
@@ -12,8 +13,6 @@ constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr int kTabStop = 8;
 constexpr int kLargestParameter = 9999;  // far beyond any screen, small enough to add safely
 
@@ -78,9 +77,9 @@ class Driver {
       const uint8_t byte = art[i];
       if (byte == kEscape) {
         i = Sequence(art, i);
-      } else if (byte == kCarriageReturn) {
+      } else if (byte == image::kCr) {
         column_ = 0;
-      } else if (byte == kLineFeed) {
+      } else if (byte == image::kLf) {
         column_ = 0;
         row_ = std::min(row_ + 1, kMaxArtRows);
       } else if (byte == kTab) {

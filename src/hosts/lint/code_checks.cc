@@ -46,8 +46,7 @@ class CodeChecker {
  private:
   void Warn(const DocumentCode& code, std::string_view id, std::string message,
             std::string hint = {}) {
-    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message),
-                         std::string(id), std::move(hint)});
+    findings_.push_back(WarningAt(document_, code, id, std::move(message), std::move(hint)));
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, code.length);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/codes/document_codes.h"
@@ -41,6 +42,10 @@ struct Document {
  private:
   std::vector<std::pair<size_t, size_t>> line_bytes_;  // start and length of each line in text
 };
+
+// A warning at `code`, named `id` (warning_ids.h), with a fix `hint` where there is one.
+Finding WarningAt(const Document& document, const codes::DocumentCode& code, std::string_view id,
+                  std::string message, std::string hint = {});
 
 // Adds what each check finds to `findings`.
 void CheckCodes(const Document& document, std::vector<Finding>& findings);
