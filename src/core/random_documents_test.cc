@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/check.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::core {
@@ -88,9 +89,7 @@ TEST(RandomDocuments, ViewerAlwaysComesBackToTheKeyboardAndEndsOnEsc) {
     const std::string document = RandomDocument(random);
     const std::string keys = RandomKeys(random);
     const testing::Played played = testing::PlayText(document, keys + "Esc Esc Esc", options);
-    ASSERT_TRUE(played.ok()) << "run " << run << ": " << played.error << "\nkeys: " << keys
-                             << "\ndocument:\n"
-                             << document;
+    ASSERT_OK(played) << "run " << run << "\nkeys: " << keys << "\ndocument:\n" << document;
     // Esc may be swallowed by a prompt or stop scrolling first, but one of the three ends it,
     // unless commands of the text, each waiting for a key of its own, take them all.
     if (document.find("~/X") != std::string::npos) {
@@ -121,7 +120,7 @@ TEST(RandomDocuments, EveryImageTheCheckAcceptsPlaysSafely) {
     }
     ++accepted;
     const testing::Played played = testing::PlayImage(file, "PgDn Down F \"t\" Enter F1 End Esc");
-    EXPECT_TRUE(PlaySucceeded(played)) << "run " << run;
+    EXPECT_OK(played) << "run " << run;
   }
   // The text and the title may change freely, so some damaged files are still sound.
   EXPECT_GT(accepted, 0);

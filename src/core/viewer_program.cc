@@ -63,7 +63,7 @@ Next ViewerProgram::Take(Next next) {
       return {Step::kFullRedraw};
     case Step::kFullRedraw:
       screen_.ClearTextArea();
-      if (core::Takeover takeover = screen_.DrawTextArea()) {
+      if (flow::Takeover takeover = screen_.DrawTextArea()) {
         return *takeover;
       }
       return {Step::kStatusUpdate};
@@ -75,12 +75,12 @@ Next ViewerProgram::Take(Next next) {
     case Step::kGoToTop:
       return movement_.GoToTop();
     case Step::kLineUpThenRedraw:
-      if (core::Takeover takeover = movement_.LineUp()) {
+      if (flow::Takeover takeover = movement_.LineUp()) {
         return *takeover;
       }
       return {Step::kFullRedraw};
     case Step::kLineDownThenRedraw:
-      if (core::Takeover takeover = movement_.LineDown()) {
+      if (flow::Takeover takeover = movement_.LineDown()) {
         return *takeover;
       }
       return {Step::kFullRedraw};

@@ -19,6 +19,9 @@
 
 namespace docshow::core {
 
+using flow::Next;
+using flow::Step;
+
 class ViewerProgram {
  public:
   ViewerProgram(platform::Machine& machine, uint16_t program_segment);

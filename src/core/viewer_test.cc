@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/layout.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::core {
@@ -21,7 +22,7 @@ const std::string kForty = NumberedLines(40);
 
 TEST(ViewerStartUp, ShowsTitleFirstPageAndStatusLine) {
   const testing::Played played = PlayText(kForty, "");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   const platform::Screen& screen = played.final_screen();
   EXPECT_FALSE(played.last().ended);
   // A four-character title is centred: 38 zero bytes before it.
@@ -48,7 +49,7 @@ TEST(ViewerStartUp, ShowsTitleFirstPageAndStatusLine) {
 
 TEST(ViewerExit, EscKeepsTheScreenAndBlanksRow24) {
   const testing::Played played = PlayText(kForty, "dump Esc");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   ASSERT_EQ(played.snapshots.size(), 2u);
   const platform::Screen& before = played.screen(0);
   const platform::Screen& after = played.final_screen();
@@ -78,7 +79,7 @@ TEST(ViewerOutputSwitch, BothPathsDrawTheSameCells) {
     options.video_mode = static_cast<uint8_t>(c.mode);
     const testing::Played reference = PlayText(kForty, "PgDn", options);
     const testing::Played played = PlayText(kForty, c.keys, options);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
+    ASSERT_OK(played) << c.keys;
     EXPECT_EQ(played.final_screen().cells, reference.final_screen().cells)
         << c.keys << " in mode " << c.mode;
   }
@@ -96,14 +97,14 @@ TEST(ViewerOutputSwitch, TheSwitchRunsNoCommandAndDrawsNothing) {
     }
   };
   const testing::Played played = PlayText(kForty, "S dump", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(reads, 2);
   EXPECT_EQ(video_calls_after_s, 0);
 }
 
 TEST(ViewerOutputSwitch, DirectOutputLeavesTheCursorOnTheLastTextRow) {
   const testing::Played played = PlayText(kForty, "S PgDn Esc");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   // The status line places the BIOS cursor at (23, 0) first and direct output never moves it;
   // ExitViewer's placement only records the cell.
   EXPECT_EQ(played.final_screen().cursor_row, 23);
@@ -116,7 +117,7 @@ TEST(ViewerVideoMode, RefusesModesOtherThanTwoThreeAndSeven) {
     hosts::PlayOptions options;
     options.video_mode = static_cast<uint8_t>(mode);
     const testing::Played played = PlayText(kForty, "Esc", options);
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     EXPECT_TRUE(played.last().ended) << "mode " << mode;
     EXPECT_EQ(played.last().exit_code, 0);
     const std::string all = [&] {
@@ -134,7 +135,7 @@ TEST(ViewerVideoMode, RefusesModesOtherThanTwoThreeAndSeven) {
     hosts::PlayOptions options;
     options.video_mode = static_cast<uint8_t>(mode);
     const testing::Played played = PlayText(kForty, "", options);
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     EXPECT_FALSE(played.last().ended) << "mode " << mode;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 0") << "mode " << mode;
   }
@@ -152,7 +153,7 @@ TEST(ViewerVideoMode, PrintsTheMessageThroughDos) {
     }
   };
   const testing::Played played = PlayText(kForty, "", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(printed, 1);
 }
 
@@ -162,7 +163,7 @@ TEST(ViewerKeys, KeysWithoutACommandAreIgnored) {
   const testing::Played reference = PlayText(kForty, "");
   const testing::Played played =
       PlayText(kForty, "Enter Space Tab Backspace Ins Del \"1234567890abdeghijklmopqrvwxyz\"");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(played.final_screen().cells, reference.final_screen().cells);
   EXPECT_FALSE(played.last().ended);
 }
@@ -181,7 +182,7 @@ TEST(ViewerKeys, KeypadAndModifiedKeysCountByScanCode) {
         Case{"End Alt-U wait:20", "End U wait:20"}}) {
     const testing::Played expected = PlayText(NumberedLines(100), c.same_as);
     const testing::Played played = PlayText(NumberedLines(100), c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
+    ASSERT_OK(played) << c.keys;
     EXPECT_EQ(played.final_screen().cells, expected.final_screen().cells) << c.keys;
   }
 }
@@ -191,11 +192,11 @@ TEST(ViewerKeys, EveryCommandKeyButUpClearsHiddenText) {
   // hidden. Up keeps it hidden and brings line 0 in unseen; another Down clears it first.
   std::string document = NumberedLines(23) + "Line 23~/O\n" + NumberedLines(20, "More ");
   const testing::Played up = PlayText(document, "Down Up");
-  ASSERT_TRUE(PlaySucceeded(up));
+  ASSERT_OK(up);
   EXPECT_EQ(TrimmedRow(up.final_screen(), 1), "");
   EXPECT_EQ(TrimmedRow(up.final_screen(), 2), "Line 1");
   const testing::Played down = PlayText(document, "Down Down");
-  ASSERT_TRUE(PlaySucceeded(down));
+  ASSERT_OK(down);
   EXPECT_EQ(TrimmedRow(down.final_screen(), 23), "More 0");
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace docshow::core {
+namespace docshow::flow {
 
 enum class Step : uint8_t {
   // The re-entry points of the display cycle.
@@ -38,4 +38,4 @@ struct Next {
 // its end, or the step that takes control instead when it was abandoned.
 using Takeover = std::optional<Next>;
 
-}  // namespace docshow::core
+}  // namespace docshow::flow

@@ -11,6 +11,7 @@
 #include "image/header.h"
 #include "image/layout.h"
 #include "image/test_images.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::image {
 namespace {
@@ -42,7 +43,7 @@ uint16_t LineTableEntry(const std::vector<uint8_t>& file, int k) {
 
 TEST(CheckImage, SoundImage) {
   Result<ImageInfo> info = CheckImage(MakeImage(kText, "A title"));
-  ASSERT_TRUE(info.ok()) << info.error().message;
+  ASSERT_OK(info);
   EXPECT_EQ(info->title, "A title");
   EXPECT_EQ(info->text_length, kText.size());
   EXPECT_EQ(info->line_table_count, 4);
@@ -63,7 +64,7 @@ TEST(CheckImage, SoundEdgeImages) {
   };
   for (const auto& c : cases) {
     Result<ImageInfo> info = CheckImage(c.image);
-    EXPECT_TRUE(info.ok()) << c.name << ": " << info.error().message;
+    EXPECT_OK(info) << c.name;
   }
 }
 
@@ -145,7 +146,7 @@ TEST(CheckImageLayout, AcceptsAnotherBuildsFixedPartButNotABrokenDocument) {
   EXPECT_FALSE(CheckImage(file).ok());
   EXPECT_TRUE(CheckImageLayout(file).ok());
   Result<std::vector<uint8_t>> text = ExtractText(file);
-  ASSERT_TRUE(text.ok()) << text.error().message;
+  ASSERT_OK(text);
   EXPECT_EQ(std::string(text->begin(), text->end()), kText);
 
   At(file, kTextStart + 8) = 'X';

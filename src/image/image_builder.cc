@@ -17,7 +17,8 @@ Result<std::vector<uint8_t>> BuildImage(std::span<const uint8_t> text,
                                         std::span<const uint8_t> banner, const ViewerCode& code) {
   if (title.size() > kTitleWidth) {
     return Error{"the title is " + std::to_string(title.size()) + " characters; the limit is " +
-                 std::to_string(kTitleWidth)};
+                     std::to_string(kTitleWidth),
+                 ErrorKind::kDoesNotFit};
   }
   Result<std::vector<uint16_t>> line_table = BuildLineTable(text);
   if (!line_table) {

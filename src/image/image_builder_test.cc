@@ -10,6 +10,7 @@
 #include "image/layout.h"
 #include "image/test_images.h"
 #include "image/viewer_code.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::image {
 namespace {
@@ -40,7 +41,7 @@ TEST(Header, SizeFieldsFollowTheFileSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE("file of " + std::to_string(c.file_size) + " bytes");
     Result<std::vector<uint8_t>> image = Build(TextForFileSize(c.file_size));
-    ASSERT_TRUE(image.ok()) << image.error().message;
+    ASSERT_OK(image);
     ASSERT_EQ(image->size(), c.file_size);
     EXPECT_EQ(FileWord(*image, 0x02), c.last_page_bytes);
     EXPECT_EQ(FileWord(*image, 0x04), c.page_count);
@@ -50,7 +51,7 @@ TEST(Header, SizeFieldsFollowTheFileSize) {
 
 TEST(Header, WholeHeaderOfTheWorkedExample) {
   Result<std::vector<uint8_t>> image = Build(TextForFileSize(37257));
-  ASSERT_TRUE(image.ok()) << image.error().message;
+  ASSERT_OK(image);
   std::vector<uint8_t> expected = {
       0x4D, 0x5A, 0x89, 0x01, 0x49, 0x00, 0x00, 0x00, 0x04, 0x00, 0xEB, 0x06, 0xFF, 0xFF,
       0xF0, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x01, 0xF0, 0xFF, 0x40, 0x00, 0x00, 0x00,
@@ -84,7 +85,7 @@ TEST(BuildImage, TextFollowedByItsLineTable) {
 // The image ends 256 bytes below the segment's end: DOS starts the program with its stack there.
 TEST(BuildImage, TextAndLineTableUpToTheEntryStack) {
   Result<std::vector<uint8_t>> at_limit = Build(TextTaking(59288));
-  ASSERT_TRUE(at_limit.ok()) << at_limit.error().message;
+  ASSERT_OK(at_limit);
   EXPECT_EQ(at_limit->size(), 0xFF00u - 0xC0);
   EXPECT_EQ(uint32_t{SegmentWord(*at_limit, kLineTableOffset)} +
                 2 * SegmentWord(*at_limit, kLineTableCount),
@@ -92,6 +93,7 @@ TEST(BuildImage, TextAndLineTableUpToTheEntryStack) {
 
   Result<std::vector<uint8_t>> over = Build(TextTaking(59289));
   ASSERT_FALSE(over.ok());
+  EXPECT_TRUE(over.error().DoesNotFit());
   EXPECT_NE(over.error().message.find("59,289"), std::string::npos) << over.error().message;
   EXPECT_NE(over.error().message.find("59,288"), std::string::npos) << over.error().message;
 }
@@ -120,6 +122,7 @@ TEST(BuildImage, TitleCentredInTitleField) {
 TEST(BuildImage, RefusesTitleOver80) {
   Result<std::vector<uint8_t>> image = Build(Bytes("x\r\n"), std::string(81, 'T'));
   ASSERT_FALSE(image.ok());
+  EXPECT_TRUE(image.error().DoesNotFit());
   EXPECT_NE(image.error().message.find("81"), std::string::npos) << image.error().message;
   EXPECT_NE(image.error().message.find("80"), std::string::npos) << image.error().message;
 }
@@ -253,7 +256,7 @@ TEST(FixedPart, CodeGoesIntoItsRegionsAndNowhereElse) {
     code.command_table[i] = static_cast<uint16_t>(0x1200 + i);
   }
   Result<std::vector<uint8_t>> image = BuildImage(Bytes("x\r\n"), Bytes("T"), TestBanner(), code);
-  ASSERT_TRUE(image.ok()) << image.error().message;
+  ASSERT_OK(image);
   const std::vector<uint8_t> built_in_image = MakeImage("x\r\n", "T");
 
   const struct {

@@ -1,103 +1,82 @@
-// The generated layout against the image format, with every offset stated here once more, by
-// hand: a slip in layout.table shows as a difference, not as a viewer that reads the wrong byte.
+// The generated layout against a small document's image as it was recorded: every field of the
+// fixed part with its offset, size and bytes, so that a slip in layout.table shows as a difference
+// in review, not as a viewer that reads the wrong byte.
 #include "image/layout.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "image/fixed_part.h"
+#include "image/test_images.h"
 
 namespace docshow::image {
 namespace {
 
-struct ExpectedField {
-  const char* name;
-  uint16_t start;
-  uint16_t size;
-};
-
-constexpr ExpectedField kExpectedFields[] = {
-    {"EntryStub", 0x0100, 14},
-    {"BannerBlock", 0x010E, 388},
-    {"EndOfFileMark", 0x0292, 1},
-    {"ContinueMessage", 0x0293, 35},
-    {"VideoModeMessage", 0x02B6, 41},
-    {"VideoSegment", 0x02DF, 2},
-    {"CrtStatusPort", 0x02E1, 2},
-    {"VideoCell", 0x02E3, 2},
-    {"AutoScrollRequest", 0x02E5, 1},
-    {"QuitRequest", 0x02E6, 1},
-    {"HiddenText", 0x02E7, 1},
-    {"PendingLabel", 0x02E8, 1},
-    {"Reserved", 0x02E9, 1},
-    {"KeyboardLock", 0x02EA, 1},
-    {"DirectVideo", 0x02EB, 1},
-    {"ScrollDirection", 0x0968, 1},
-    {"CommandTable", 0x0A6C, 32},
-    {"InsertMode", 0x0DA0, 1},
-    {"RestartCount", 0x0F50, 2},
-    {"RestartPeriod", 0x0F52, 2},
-    {"WritePrompt", 0x0F54, 118},
-    {"FileNameField", 0x0FCA, 66},
-    {"CurrentAttribute", 0x100D, 1},
-    {"StatusTemplate", 0x100E, 80},
-    {"StatusPadding", 0x105E, 39},
-    {"ScanCodeTable", 0x1085, 15},
-    {"TitleField", 0x1095, 81},
-    {"SearchLength", 0x10E6, 2},
-    {"SearchField", 0x10E8, 65},
-    {"LineNumberPrompt", 0x1129, 81},
-    {"LineNumberField", 0x117A, 6},
-    {"FindPrompt", 0x1180, 81},
-    {"TopLine", 0x11D1, 2},
-    {"LeftOffset", 0x11D3, 2},
-    {"DrawRow", 0x11D5, 2},
-    {"TextLength", 0x11D7, 2},
-    {"LineTableCount", 0x11D9, 2},
-    {"LineTableOffset", 0x11DB, 2},
-    {"RestartSeen", 0x11DD, 10},
-    {"StackArea", 0x11E7, 1012},
-    {"SavedStack", 0x15DD, 4},
-    {"CommandTail", 0x15E5, 129},
-    {"ExecParameterBlock", 0x1666, 14},
-};
-
-constexpr CodeRegion kExpectedRegions[] = {
-    {0x02EC, 1660}, {0x0969, 259}, {0x0A8C, 788}, {0x0DA1, 431}, {0x1674, 244},
-};
-
-bool IsNamed(const LayoutField& field) {
-  return std::string(field.name) != "viewer code" &&
-         std::string(field.name).rfind("unused bytes", 0) != 0;
+// Whether the bytes of `field` come from the 8086 code, which changes without the layout.
+bool FilledByTheCode(const LayoutField& field) {
+  const std::string_view name = field.name;
+  return name == "viewer code" || name == "EntryStub" || name == "CommandTable";
 }
 
-TEST(LayoutTable, EveryFieldSitsWhereTheImageFormatPutsIt) {
-  int named = 0;
+std::string Hex(std::span<const uint8_t> bytes) {
+  std::string text;
+  char digits[4];
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    std::snprintf(digits, sizeof digits, k % 32 == 31 ? "%02X\n" : "%02X ", bytes[k]);
+    text += digits;
+  }
+  if (!text.empty()) {
+    text.back() = '\n';
+  }
+  return text;
+}
+
+// `file` field by field: the MZ header, each field of the fixed part (the code's bytes left
+// out), then the document's text and LineTable.
+std::string Described(const std::vector<uint8_t>& file) {
+  std::ostringstream out;
+  const auto bytes = [&file](uint32_t segment_offset, uint32_t size) {
+    return std::span<const uint8_t>(file).subspan(segment_offset - kFileToSegment, size);
+  };
+  out << "header (file offset 0, " << kHeaderSize << " bytes)\n"
+      << Hex(std::span<const uint8_t>(file).first(kHeaderSize));
+  char line[96];
   for (const LayoutField& field : kFixedPartFields) {
-    if (!IsNamed(field)) {
-      continue;
-    }
-    ++named;
-    const auto* expected =
-        std::find_if(std::begin(kExpectedFields), std::end(kExpectedFields),
-                     [&](const auto& e) { return e.name == std::string(field.name); });
-    ASSERT_NE(expected, std::end(kExpectedFields)) << field.name << " is not a field of the format";
-    EXPECT_EQ(field.start, expected->start) << field.name;
-    EXPECT_EQ(field.size, expected->size) << field.name;
+    std::snprintf(line, sizeof line, "%04X %s (%u bytes)%s\n", field.start, field.name, field.size,
+                  FilledByTheCode(field) ? ", from the code" : "");
+    out << line << (FilledByTheCode(field) ? "" : Hex(bytes(field.start, field.size)));
   }
-  EXPECT_EQ(named, static_cast<int>(std::size(kExpectedFields)));
-  ASSERT_EQ(std::size(kCodeRegions), std::size(kExpectedRegions));
-  for (size_t i = 0; i < std::size(kCodeRegions); ++i) {
-    EXPECT_EQ(kCodeRegions[i].start, kExpectedRegions[i].start) << "region " << i + 1;
-    EXPECT_EQ(kCodeRegions[i].size, kExpectedRegions[i].size) << "region " << i + 1;
+  std::snprintf(line, sizeof line, "%04X text and LineTable\n", kTextStart);
+  out << line
+      << Hex(bytes(kTextStart, static_cast<uint32_t>(file.size() + kFileToSegment) - kTextStart));
+  return out.str();
+}
+
+TEST(LayoutTable, ASmallDocumentsImageIsAsRecorded) {
+  const std::vector<uint8_t> file =
+      testing::MakeImage("~1EA small~1F document\r\n\r\n~#1with a label\r\n", "Recorded");
+  const char* source_dir = std::getenv("DOCSHOW_SOURCE_DIR");
+  ASSERT_NE(source_dir, nullptr);
+  const std::string path = std::string(source_dir) + "/src/image/small_document.golden";
+  const std::string described = Described(file);
+  if (std::getenv("DOCSHOW_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path) << described;
   }
-  EXPECT_EQ(kStackTop, 0x15DB);
-  EXPECT_EQ(kTextStart, 0x1768);
+  std::ifstream recorded_file(path);
+  const std::string recorded{std::istreambuf_iterator<char>(recorded_file), {}};
+  EXPECT_EQ(described, recorded)
+      << "the image differs from " << path << "; after a change to layout.table, write it anew "
+      << "with DOCSHOW_UPDATE_GOLDEN=1 ctest -R LayoutTable and read the difference";
 }
 
 TEST(LayoutTable, FixedPartEntriesCoverThePartExactlyInOrder) {
@@ -122,19 +101,6 @@ TEST(LayoutTable, FixedFieldAtNamesTheFieldAndRefusesOffsetsOutsideThePart) {
   EXPECT_STREQ(FixedFieldAt(0x1767).name, "viewer code");
   EXPECT_THROW(FixedFieldAt(0x00FF), std::out_of_range);
   EXPECT_THROW(FixedFieldAt(0x1768), std::out_of_range);
-}
-
-TEST(LayoutTable, CommandsKeepTheirIndexesAndKeys) {
-  EXPECT_EQ(kCommandCount, 16);
-  EXPECT_EQ(static_cast<int>(CommandIndex::kQuit), 5);
-  EXPECT_EQ(static_cast<int>(CommandIndex::kUp), 9);
-  EXPECT_EQ(static_cast<int>(CommandIndex::kScrollUp), 15);
-  const uint8_t expected[] = {0x4B, 0x4D, 0x47, 0x4F, 0x01, 0x49, 0x51, 0x50,
-                              0x48, 0x14, 0x21, 0x2E, 0x31, 0x1F, 0x16};
-  ASSERT_EQ(std::size(kCommandScanCodes), std::size(expected));
-  for (size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(kCommandScanCodes[i], expected[i]) << "CommandIndex " << i + 1;
-  }
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ Result<std::vector<uint16_t>> BuildLineTable(std::span<const uint8_t> text) {
     return Error{
         "the text is too long for a document image: with 4 bytes a line beside its "
         "characters it takes " +
-        Grouped(needed) + " bytes, " + Grouped(needed - kMaxPreparedTextAndTable) +
-        " more than the " + Grouped(kMaxPreparedTextAndTable) + " an image holds"};
+            Grouped(needed) + " bytes, " + Grouped(needed - kMaxPreparedTextAndTable) +
+            " more than the " + Grouped(kMaxPreparedTextAndTable) + " an image holds",
+        ErrorKind::kDoesNotFit};
   }
   std::vector<uint16_t> table;
   table.reserve(starts.size());

@@ -1,19 +1,32 @@
 // Errors as values: what failed, in words a user can act on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace docshow {
 
-struct Error {
-  std::string message;
+// What kind of failure an Error is, for a caller that acts on it as well as saying it.
+enum class ErrorKind : uint8_t {
+  kFailed,      // nothing to do but say the message
+  kDoesNotFit,  // the parts of a document do not fit into an image (a caller names the image)
+  kRunaway,     // the program was stopped: it ran on without reading a key
 };
 
-// Either a value or an Error. Readers and loaders return this rather than throwing.
+struct Error {
+  std::string message;
+  ErrorKind kind = ErrorKind::kFailed;
+
+  bool DoesNotFit() const { return kind == ErrorKind::kDoesNotFit; }
+  bool IsRunaway() const { return kind == ErrorKind::kRunaway; }
+};
+
+// Either a value or an Error. Readers and loaders return this rather than throwing; a caller
+// that drops one would miss the failure.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : state_(std::move(error)) {}  // NOLINT: implicit by design

@@ -22,6 +22,10 @@ class ProgramSegment {
   // Raw access; offsets wrap inside the segment as 8086 addressing does.
   uint8_t Byte(uint16_t offset) const { return bytes_[offset]; }
   void SetByte(uint16_t offset, uint8_t value) { bytes_[offset] = value; }
+  // The bytes from `offset` up to `end` (at most kSize), to read a run of them at once.
+  std::span<const uint8_t> Bytes(uint16_t offset, uint32_t end) const {
+    return std::span<const uint8_t>(bytes_).subspan(offset, end - offset);
+  }
   uint16_t Word(uint16_t offset) const {
     return WordOf(bytes_[offset], bytes_[static_cast<uint16_t>(offset + 1)]);
   }

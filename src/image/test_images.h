@@ -11,6 +11,7 @@
 #include "image/image_builder.h"
 #include "image/layout.h"
 #include "image/viewer_code.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::image::testing {
 
@@ -51,7 +52,7 @@ inline std::vector<uint8_t> TextForFileSize(uint32_t file_size) {
 inline std::vector<uint8_t> MakeImage(std::string_view text, std::string_view title = "Title") {
   Result<std::vector<uint8_t>> image =
       BuildImage(Bytes(text), Bytes(title), TestBanner(), BuiltInViewerCode());
-  EXPECT_TRUE(image.ok()) << image.error().message;
+  EXPECT_OK(image);
   return image.ok() ? *image : std::vector<uint8_t>{};
 }
 

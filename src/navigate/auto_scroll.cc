@@ -5,8 +5,8 @@
 namespace docshow::navigate {
 namespace {
 
-using core::Next;
-using core::Step;
+using flow::Next;
+using flow::Step;
 using image::kScrollDownRequest;
 using image::kScrollUpRequest;
 
@@ -51,7 +51,7 @@ Next AutoScroller::Run(uint8_t direction) {
     WaitForTickBoundary(step_mask);
     if (direction == kDownwards) {
       // On the last page LineDown does nothing and the loop goes on waiting for a key.
-      if (core::Takeover takeover = movement_.LineDown()) {
+      if (flow::Takeover takeover = movement_.LineDown()) {
         return *takeover;
       }
     } else {
@@ -59,7 +59,7 @@ Next AutoScroller::Run(uint8_t direction) {
       if (!movement_.CanLineUp()) {
         return {Step::kStatusUpdate};
       }
-      if (core::Takeover takeover = movement_.LineUp()) {
+      if (flow::Takeover takeover = movement_.LineUp()) {
         return *takeover;
       }
     }

@@ -34,13 +34,13 @@ class AutoScroller {
   // main loop; a drawn line that asks for the other direction or the top, and upward scrolling
   // that has reached the top, hand back with the request kept. Both end in the status update,
   // unless a drawn line took control: then that step is returned.
-  core::Next ScrollDown();
-  core::Next ScrollUp();
+  flow::Next ScrollDown();
+  flow::Next ScrollUp();
 
  private:
   enum class KeyCheck : uint8_t { kStep, kStop };
 
-  core::Next Run(uint8_t direction);
+  flow::Next Run(uint8_t direction);
   // Serves the keys waiting between two steps; Ins and Del change `step_mask`.
   KeyCheck CheckKeyboard(uint16_t& step_mask);
   // Looks at the keyboard once, noting that the viewer is reading keys again.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/player/play_program.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::navigate {
@@ -135,7 +136,7 @@ TEST(AutoScrollTiming, StepsFallOnMultiplesOfThePeriod) {
   for (const Case& c : cases) {
     CallLog log;
     const testing::Played played = testing::PlayText(kHundred, c.keys, log.Options());
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     EXPECT_EQ(TimingOf(log.events, c.run_starts).steps, c.steps) << c.name;
   }
 }
@@ -144,7 +145,7 @@ TEST(AutoScrollTiming, UpwardsHandsBackAtTheFirstStepDueAtTheTop) {
   CallLog log;
   const testing::Played played =
       testing::PlayText(kHundred, "Down Down Down U wait:40", log.Options());
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   const Timing timing = TimingOf(log.events, {0});
   EXPECT_EQ(timing.steps, (std::vector<uint32_t>{8, 16, 24}));
   EXPECT_EQ(timing.status_updates, (std::vector<uint32_t>{32}));
@@ -155,7 +156,7 @@ TEST(AutoScrollTiming, UpwardsHandsBackAtTheFirstStepDueAtTheTop) {
 TEST(AutoScrollTiming, AnUpwardRequestAtTheTopComesBackEveryPeriodUntilAKey) {
   CallLog log;
   const testing::Played played = testing::PlayText(WithCode(0, "~/B"), "wait:20 x", log.Options());
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   const Timing timing = TimingOf(log.events, {0});
   EXPECT_TRUE(timing.steps.empty());
   // Handed back at each due step with the request kept, then the key stops it (the last update).
@@ -234,7 +235,7 @@ TEST(AutoScrollTiming, RequestsAndTakeoversOfTheLinesBroughtIn) {
   for (const Case& c : cases) {
     CallLog log;
     const testing::Played played = testing::PlayText(c.text, c.keys, log.Options());
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     const Timing timing = TimingOf(log.events, {0});
     EXPECT_EQ(timing.steps, c.steps) << c.name;
     EXPECT_EQ(timing.status_updates, c.status_updates) << c.name;
@@ -273,7 +274,7 @@ TEST(AutoScrollScreen, KeysThatEndTheScrolling) {
   };
   for (const Case& c : cases) {
     const testing::Played played = testing::PlayText(c.text, c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), c.top_row) << c.name;
     EXPECT_EQ(played.last().ended, c.ended) << c.name;
     if (!c.ended) {
@@ -289,7 +290,7 @@ TEST(AutoScrollScreen, EachLookAtTheKeyboardStartsANewRestartBudget) {
   std::string text = "~/S" + NumberedLines(30);
   text.replace(text.find("Line 24") + 7, 0, "~/T");
   const testing::Played played = testing::PlayText(text, "wait:2000 x");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   // Still in the cycle at the top: with the budget used up, "~/T" would have let line 24 scroll
   // past and the scrolling would have gone on to the last page (TopLine 7).
   EXPECT_LE(StatusRow(played.final_screen()), 2);
@@ -299,7 +300,7 @@ TEST(AutoScrollScreen, DownwardsOnTheLastPageWaitsWithTheRowNumberBehind) {
   // 30 lines: the last page starts at line 7. From line 5 two steps move, the rest do nothing.
   const testing::Played played =
       testing::PlayText(NumberedLines(30), "Down Down Down Down Down Ctrl-S wait:30 dump x");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   ASSERT_EQ(played.snapshots.size(), 2u);
   EXPECT_EQ(TrimmedRow(played.screen(0), 1), "Line 7");
   EXPECT_EQ(TrimmedRow(played.screen(0), 23), "Line 29");

@@ -10,6 +10,7 @@
 
 #include "image/layout.h"
 #include "image/line_table.h"
+#include "navigate/line_scanners.h"
 
 namespace docshow::navigate {
 namespace {
@@ -38,6 +39,14 @@ class Document {
     segment_.SetWord(image::kLineTableOffset, table_offset);
   }
   image::ProgramSegment segment() const { return segment_; }
+  // SearchField holding `wanted`, the rest of its slots zero, and SearchLength `length`.
+  void SetSearch(std::string_view wanted, uint16_t length) {
+    for (uint16_t k = 0; k < image::kSearchFieldLength; ++k) {
+      segment_.SetByte(static_cast<uint16_t>(image::kSearchField + 1 + k),
+                       k < wanted.size() ? static_cast<uint8_t>(wanted[k]) : uint8_t{0});
+    }
+    segment_.SetSearchLength(length);
+  }
 
  private:
   std::array<uint8_t, image::ProgramSegment::kSize> bytes_{};
@@ -121,6 +130,121 @@ TEST(ScanPassesTest, TakesTheFirstMatchInPassOrder) {
   const Document two({"b a", "x"});
   const image::ProgramSegment other = two.segment();
   EXPECT_EQ(ScanPasses(other, 0, 1, find(other, 'b')), (LineMatch{0, other.LineStart(0)}));
+}
+
+// The text search as the viewer first did it, one byte at a time through each line: after a
+// partial match the scan goes on one byte after the byte that matched the first character, and
+// a CR ends the line's scan.
+std::optional<uint16_t> ByteByByteFindText(image::ProgramSegment segment, uint16_t position) {
+  const uint16_t length = segment.SearchLength();
+  const auto wanted = [&](uint16_t i) {
+    return segment.Byte(static_cast<uint16_t>(image::kSearchField + 1 + i));
+  };
+  uint16_t at = position;
+  for (;;) {
+    const uint8_t first = segment.Byte(at++);
+    if (first == '\r') {
+      return std::nullopt;
+    }
+    if (FoldCase(first) != wanted(0)) {
+      continue;
+    }
+    const uint16_t restart = at;
+    uint16_t i = 1;
+    for (; i < length; ++i) {
+      const uint8_t byte = segment.Byte(at++);
+      if (byte == '\r') {
+        return std::nullopt;
+      }
+      if (FoldCase(byte) != wanted(i)) {
+        break;
+      }
+    }
+    if (i >= length) {
+      return static_cast<uint16_t>(restart - 1);
+    }
+    at = restart;
+  }
+}
+
+// The line the search finds: whole ranges folded at once, as the viewer searches now.
+std::optional<uint16_t> RangeSearch(image::ProgramSegment segment, int16_t first_line,
+                                    uint16_t start_byte) {
+  for (const TextRange& range : PassRanges(segment, first_line, start_byte)) {
+    if (const std::optional<uint16_t> found = FindTextInLines(segment, range.begin, range.end)) {
+      return LineOf(segment, *found);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(TextSearchTest, FindsTheLineTheByteByByteScanFound) {
+  const std::string wide = std::string(85, 'x') + "Needle" + std::string(70, '-');
+  const std::string periodic = "abababac abababab";
+  const std::vector<std::vector<std::string_view>> documents = {
+      {"alpha Beta", "GAMMA beta", "", "delta gam", "ma", "Gamma"},               // case, line ends
+      {"~1Fga~4Fmma~1F", "~/{gamma}", "~#1 Gamma ~~", "gamma~/D", "~"},           // codes
+      {wide, "needle", std::string_view("nee\0dle\0\0\0", 11), "\x84\xA4 [{@`"},  // wrap, bytes
+      {periodic, "aaab", "aaaab", "ab", "ABABABAC"},                              // partial matches
+      {"x"},
+  };
+  struct Word {
+    std::string_view field;  // as the field holds it
+    uint16_t length;
+  };
+  const Word words[] = {
+      {"GAMMA", 5},
+      {"BETA", 4},
+      {"A", 1},
+      {"MA", 2},
+      {"ABABABAC", 8},
+      {"AAAB", 4},
+      {"AB", 2},
+      {"NEEDLE", 6},
+      {"X", 1},
+      {"~", 1},
+      {"~/{", 3},
+      {"DELTA GAM", 9},
+      {"GAMMA BETA", 10},
+      {"\x84", 1},
+      {"{", 1},
+      {"`", 1},
+      {"@", 1},
+      // C after Esc compares the field as it stands, never upper-cased.
+      {"gamma", 5},
+      // SearchLength shorter than the entry, longer (the field's zero bytes count), or left
+      // from an earlier search in an emptied field (only zero bytes match); no length yet (the
+      // first character is compared even so).
+      {"GAMMAX", 5},
+      {"NEE", 6},
+      {"", 3},
+      {"G", 0},
+      // Nothing in a line is a CR or LF.
+      {"\r", 1},
+      {"A\r\nG", 4},
+      {"\n", 1},
+  };
+  for (const std::vector<std::string_view>& lines : documents) {
+    Document document(lines);
+    const image::ProgramSegment segment = document.segment();
+    for (const Word& word : words) {
+      document.SetSearch(word.field, word.length);
+      for (int16_t first_line = -1; first_line <= static_cast<int16_t>(lines.size()) + 1;
+           ++first_line) {
+        for (const int start : {0, 1, 3, 9, 88, 0xFFFF}) {
+          const auto start_byte = static_cast<uint16_t>(start);
+          const std::optional<LineMatch> old =
+              ScanPasses(segment, first_line, start_byte,
+                         [&](uint16_t position) { return ByteByByteFindText(segment, position); });
+          const std::optional<uint16_t> old_line =
+              old ? std::optional<uint16_t>(old->line) : std::nullopt;
+          EXPECT_EQ(RangeSearch(segment, first_line, start_byte), old_line)
+              << "'" << word.field << "' (" << word.length << ") in '" << lines.front()
+              << "'..., from line " << first_line << " byte " << start_byte;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // One line of text at the start of the text area, ended by CR LF, in a segment of its own.
 class OneLine {
  public:
-  explicit OneLine(std::string_view line) {
+  explicit OneLine(std::string_view line) : length_(line.size()) {
     std::string text(line);
     text += "\r\n";
     for (size_t k = 0; k < text.size(); ++k) {
@@ -23,6 +23,8 @@ class OneLine {
   }
   image::ProgramSegment& segment() { return segment_; }
   uint16_t At(int byte) const { return static_cast<uint16_t>(image::kTextStart + byte); }
+  // Just past the line's CR LF.
+  uint16_t End() const { return At(static_cast<int>(length_ + 2)); }
   int ByteOf(uint16_t position) const { return position - image::kTextStart; }
   // SearchField holding `wanted` (as TextSearch leaves it), SearchLength `length`.
   void SetSearch(std::string_view wanted, uint16_t length) {
@@ -34,6 +36,7 @@ class OneLine {
   }
 
  private:
+  size_t length_;
   std::array<uint8_t, image::ProgramSegment::kSize> bytes_{};
   image::ProgramSegment segment_{bytes_};
 };
@@ -74,7 +77,7 @@ TEST(FindLabelInLineTest, FindsTheLabelTildeAndPairsEscapedTildesFromTheStart) {
   }
 }
 
-TEST(FindTextInLineTest, FindsTheLeftmostFoldedMatchWithinTheLine) {
+TEST(FindTextInLinesTest, FindsTheLeftmostFoldedMatchWithinTheLine) {
   struct Case {
     std::string_view line;
     std::string_view wanted;  // as the field holds it, in capitals
@@ -85,7 +88,7 @@ TEST(FindTextInLineTest, FindsTheLeftmostFoldedMatchWithinTheLine) {
       {"gamma ray", "GAMMA", 0, 0},
       {"GAMMA", "GAMMA", 0, 0},
       {"beta gamma", "GAMMA", 1, 5},
-      {"aaab", "AAB", 0, 1},            // restarts one byte after a partial match
+      {"aaab", "AAB", 0, 1},            // a partial match, then the match one byte on
       {"gamm", "GAMMA", 0, kNone},      // a match never crosses the line end
       {"ga~1Fmma", "GAMMA", 0, kNone},  // the raw text is compared
       {"[", "{", 0, kNone},             // only 'a'..'z' fold
@@ -98,31 +101,32 @@ TEST(FindTextInLineTest, FindsTheLeftmostFoldedMatchWithinTheLine) {
   for (const Case& c : cases) {
     OneLine line(c.line);
     line.SetSearch(c.wanted, static_cast<uint16_t>(c.wanted.size()));
-    const std::optional<uint16_t> found = FindTextInLine(line.segment(), line.At(c.start));
+    const std::optional<uint16_t> found =
+        FindTextInLines(line.segment(), line.At(c.start), line.End());
     EXPECT_EQ(found ? line.ByteOf(*found) : kNone, c.match)
         << "'" << c.wanted << "' in '" << c.line << "' from byte " << c.start;
   }
 }
 
-TEST(FindTextInLineTest, ComparesSearchLengthCharactersOfTheFieldAsItStands) {
+TEST(FindTextInLinesTest, ComparesSearchLengthCharactersOfTheFieldAsItStands) {
   // A string filling all 63 slots, found at the end of a longer line.
   const std::string full(63, 'Q');
   OneLine line("xx" + std::string(63, 'q'));
   line.SetSearch(full, 63);
-  EXPECT_EQ(FindTextInLine(line.segment(), line.At(0)), line.At(2));
+  EXPECT_EQ(FindTextInLines(line.segment(), line.At(0), line.End()), line.At(2));
 
   // SearchLength shorter than the field's entry: only that many characters count.
   OneLine prefix("abx");
   prefix.SetSearch("ABC", 2);
-  EXPECT_EQ(FindTextInLine(prefix.segment(), prefix.At(0)), prefix.At(0));
+  EXPECT_EQ(FindTextInLines(prefix.segment(), prefix.At(0), prefix.End()), prefix.At(0));
 
   // An emptied field with a length left from an earlier search: only zero bytes match.
   OneLine plain("alpha");
   plain.SetSearch("", 5);
-  EXPECT_EQ(FindTextInLine(plain.segment(), plain.At(0)), std::nullopt);
+  EXPECT_EQ(FindTextInLines(plain.segment(), plain.At(0), plain.End()), std::nullopt);
   OneLine zeros(std::string_view("a\0\0\0\0\0b", 7));
   zeros.SetSearch("", 5);
-  EXPECT_EQ(FindTextInLine(zeros.segment(), zeros.At(0)), zeros.At(1));
+  EXPECT_EQ(FindTextInLines(zeros.segment(), zeros.At(0), zeros.End()), zeros.At(1));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace docshow::navigate {
 namespace {
 
-using core::Next;
-using core::Step;
+using flow::Next;
+using flow::Step;
 
 int16_t Add(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 
@@ -54,7 +54,7 @@ Next Movement::PageDown() {
 }
 
 Next Movement::Down() {
-  if (core::Takeover takeover = LineDown()) {
+  if (flow::Takeover takeover = LineDown()) {
     return *takeover;
   }
   return {Step::kStatusUpdate};
@@ -64,7 +64,7 @@ Next Movement::Up() {
   if (segment_.TopLine() == 0) {
     return {Step::kMainLoop};
   }
-  if (core::Takeover takeover = LineUp()) {
+  if (flow::Takeover takeover = LineUp()) {
     return *takeover;
   }
   return {Step::kStatusUpdate};
@@ -82,7 +82,7 @@ bool Movement::CanLineDown() const {
   return !(ShorterThanAPage() || segment_.TopLine() >= LastPageTop());
 }
 
-core::Takeover Movement::LineUp() {
+flow::Takeover Movement::LineUp() {
   if (!CanLineUp()) {
     return std::nullopt;
   }
@@ -91,7 +91,7 @@ core::Takeover Movement::LineUp() {
   return screen_.DrawDocumentLine(static_cast<uint16_t>(segment_.TopLine()), screen::kFirstTextRow);
 }
 
-core::Takeover Movement::LineDown() {
+flow::Takeover Movement::LineDown() {
   if (!CanLineDown()) {
     return std::nullopt;
   }

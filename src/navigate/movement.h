@@ -22,21 +22,21 @@ class Movement {
       : segment_(segment), screen_(screen) {}
 
   // The commands of the arrow keys, Home, End, PgUp and PgDn.
-  core::Next Left();
-  core::Next Right();
-  core::Next Home();
-  core::Next End();
-  core::Next PageUp();
-  core::Next PageDown();
-  core::Next Down();
-  core::Next Up();
+  flow::Next Left();
+  flow::Next Right();
+  flow::Next Home();
+  flow::Next End();
+  flow::Next PageUp();
+  flow::Next PageDown();
+  flow::Next Down();
+  flow::Next Up();
 
   // LeftOffset and TopLine to 0, then the home restart.
-  core::Next GoToTop();
+  flow::Next GoToTop();
   // One line up (nothing at TopLine 0 or below) or down (nothing once the last line stands on row
   // 23 or above), with one scroll and one drawn line. Neither touches the status line.
-  core::Takeover LineUp();
-  core::Takeover LineDown();
+  flow::Takeover LineUp();
+  flow::Takeover LineDown();
   // Whether LineUp / LineDown would move the view.
   bool CanLineUp() const;
   bool CanLineDown() const;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::navigate {
@@ -61,7 +62,7 @@ TEST(Movement, KeysLeaveTheViewWhereExpected) {
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(NumberedLines(c.lines), c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
+    ASSERT_OK(played) << c.keys;
     EXPECT_EQ(StatusRow(played.final_screen()) - 1, c.top_line) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(StatusCol(played.final_screen()) - 1, c.left_offset)
         << c.lines << " lines, " << c.keys;
@@ -83,7 +84,7 @@ TEST(Movement, SidewaysStepsKeepTheRemainderThatAJumpLeft) {
   };
   for (const auto& c : cases) {
     const testing::Played played = PlayText(document, c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.keys;
+    ASSERT_OK(played) << c.keys;
     // Col has three places: 1021 shows as 021, 1481 as 481.
     EXPECT_EQ(StatusCol(played.final_screen()), (c.left_offset + 1) % 1000) << c.keys;
   }
@@ -103,7 +104,7 @@ TEST(Movement, RightStopsAt1020) {
 
 TEST(Movement, EndDrawsTheLastPage) {
   const testing::Played played = PlayText(NumberedLines(100), "End");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 77");
   EXPECT_EQ(TrimmedRow(played.final_screen(), 23), "Line 99");
 }
@@ -116,11 +117,11 @@ TEST(Movement, DownAndUpDrawTheNewLineWithTheSidewaysOffset) {
                            : "short " + std::to_string(k) + "\n";
   }
   const testing::Played down = PlayText(document, "Right Right Down");
-  ASSERT_TRUE(PlaySucceeded(down));
+  ASSERT_OK(down);
   EXPECT_EQ(TrimmedRow(down.final_screen(), 23), "");         // line 23 is short
   EXPECT_EQ(TrimmedRow(down.final_screen(), 22), "long 22");  // scrolled up from row 23
   const testing::Played up = PlayText(document, "Down Down Right Right Up");
-  ASSERT_TRUE(PlaySucceeded(up));
+  ASSERT_OK(up);
   EXPECT_EQ(TrimmedRow(up.final_screen(), 1), "");  // line 1 is short
   EXPECT_EQ(TrimmedRow(up.final_screen(), 2), "long 2");
 }
@@ -130,7 +131,7 @@ TEST(Movement, UpBringsInALineInTheColourOfTheLastLineDrawn) {
   // 4F behind.
   std::string document = NumberedLines(22) + "~4Flast of page one\n" + NumberedLines(30, "More ");
   const testing::Played played = PlayText(document, "Down Up");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   // Down draws line 23 (no code) in 4F, and Up brings line 0 back in 4F, blank row included.
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Line 0");
   EXPECT_EQ(AttributeAt(played.final_screen(), 1, 0), 0x4F);
@@ -187,7 +188,7 @@ TEST(Movement, WhatAMoveSendsToThePc) {
       }
     };
     const testing::Played played = PlayText(NumberedLines(100), move.keys, options);
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     EXPECT_EQ(scrolls, move.scroll) << move.keys;
     if (move.text_writes >= 0) {
       EXPECT_EQ(text_writes, move.text_writes) << move.keys;

@@ -1,5 +1,9 @@
 #include "navigate/search.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "image/coding.h"
 #include "image/layout.h"
 #include "input/field_editor.h"
 #include "input/input_field.h"
@@ -10,13 +14,15 @@
 namespace docshow::navigate {
 namespace {
 
-using core::Next;
-using core::Step;
+using flow::Next;
+using flow::Step;
 
 // Where the fields' slot 0 stands on row 24, just right of each prompt's text.
 constexpr uint8_t kSearchFieldColumn = 15;
 constexpr uint8_t kLineNumberFieldColumn = 19;
 constexpr uint8_t kMaxLeadingSpaces = 3;
+// Enough for a chain of searches through every line of the largest document.
+constexpr size_t kMostSearchesKept = 1 << 15;
 
 bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
@@ -97,13 +103,32 @@ std::optional<int16_t> Search::FindText(int16_t first_line, int16_t start_byte) 
 }
 
 std::optional<int16_t> Search::ScanForText(int16_t first_line, int16_t start_byte) {
-  const std::optional<LineMatch> match =
-      ScanPasses(segment_, first_line, static_cast<uint16_t>(start_byte),
-                 [&](uint16_t position) { return FindTextInLine(segment_, position); });
-  if (!match) {
-    return std::nullopt;
+  std::string search;
+  for (const int16_t number : {first_line, start_byte}) {
+    search.push_back(static_cast<char>(image::LowByte(static_cast<uint16_t>(number))));
+    search.push_back(static_cast<char>(image::HighByte(static_cast<uint16_t>(number))));
   }
-  return static_cast<int16_t>(match->line);
+  const std::vector<uint8_t> word = SearchedWord(segment_);
+  search.append(word.begin(), word.end());
+  if (const auto known = found_.find(search); known != found_.end()) {
+    return known->second;
+  }
+  if (found_.size() >= kMostSearchesKept) {
+    found_.clear();
+  }
+  const std::optional<int16_t> line = ScanPassesForText(first_line, start_byte);
+  found_.emplace(std::move(search), line);
+  return line;
+}
+
+std::optional<int16_t> Search::ScanPassesForText(int16_t first_line, int16_t start_byte) {
+  for (const TextRange& range :
+       PassRanges(segment_, first_line, static_cast<uint16_t>(start_byte))) {
+    if (const std::optional<uint16_t> found = FindTextInLines(segment_, range.begin, range.end)) {
+      return static_cast<int16_t>(LineOf(segment_, *found));
+    }
+  }
+  return std::nullopt;
 }
 
 bool Search::Ask(uint16_t prompt, uint16_t field, uint8_t field_column) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "image/layout.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::navigate {
@@ -28,7 +29,7 @@ struct Case {
 
 void ExpectView(const Case& c) {
   const Played played = PlayText(c.text, c.script);
-  ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+  ASSERT_OK(played) << c.name;
   const platform::Screen& screen = played.final_screen();
   EXPECT_EQ(testing::StatusRow(screen), c.row) << c.name;
   EXPECT_EQ(testing::StatusCol(screen), c.col) << c.name;
@@ -88,13 +89,13 @@ TEST(TextSearchTest, SearchesAllSixtyThreeCharactersOfAFullField) {
   // A 64th character does not fit and is not searched for.
   const std::string script = "F \"" + wanted + "q\" Enter";
   const Played played = PlayText(text, script);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(testing::StatusRow(played.final_screen()), 3);
 }
 
 TEST(FindPromptTest, ShowsThePromptAndTheFieldOnTheStatusLine) {
   const Played played = PlayText(kSixLines, R"(F "Gamma" Enter F dump Esc)");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   const platform::Screen& prompt = played.screen(0);
   const std::string row = testing::Row(prompt, 24);
   // The search left its string in capitals in the field, which the next prompt opens on.
@@ -116,7 +117,8 @@ TEST(FindPromptTest, ShowsThePromptAndTheFieldOnTheStatusLine) {
 TEST(FindPromptTest, WorksTheSameWithDirectOutput) {
   const Played bios = PlayText(kSixLines, R"(F "gam" dump Enter)");
   const Played direct = PlayText(kSixLines, R"(s F "gam" dump Enter)");
-  ASSERT_TRUE(bios.ok() && direct.ok()) << bios.error << direct.error;
+  ASSERT_OK(bios);
+  ASSERT_OK(direct);
   for (int row = 0; row < 25; ++row) {
     EXPECT_EQ(testing::Row(direct.screen(0), row), testing::Row(bios.screen(0), row)) << row;
     EXPECT_EQ(testing::Attributes(direct.screen(0), row), testing::Attributes(bios.screen(0), row))
@@ -145,7 +147,7 @@ TEST(FindPromptTest, TheFieldEditorShapesWhatIsSearched) {
 
 TEST(FindPromptTest, EscLeavesTheNextPromptEmpty) {
   const Played played = PlayText(kSixLines, R"(F "abc" Esc F dump Esc)");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(testing::Row(played.screen(0), 24).substr(13, 66), std::string(66, ' '));
 }
 
@@ -168,7 +170,7 @@ TEST(GotoLineTest, TakesTheEntryByItsRules) {
     }
     script += "Enter";
     const Played played = PlayText(text, script);
-    ASSERT_TRUE(played.ok()) << "'" << e.entry << "': " << played.error;
+    ASSERT_OK(played) << "'" << e.entry << "'";
     EXPECT_EQ(testing::StatusRow(played.final_screen()), e.row) << "'" << e.entry << "'";
   }
 }
@@ -176,7 +178,7 @@ TEST(GotoLineTest, TakesTheEntryByItsRules) {
 TEST(GotoLineTest, TheLastLineStandsAloneAndLeftOffsetIsKept) {
   const std::string text = testing::NumberedLines(30);
   const Played last = PlayText(text, R"(N "30" Enter)");
-  ASSERT_TRUE(PlaySucceeded(last));
+  ASSERT_OK(last);
   EXPECT_EQ(testing::TrimmedRow(last.final_screen(), 1), "Line 29");
   EXPECT_EQ(testing::TrimmedRow(last.final_screen(), 2), "");
 
@@ -192,7 +194,7 @@ TEST(GotoLineTest, TheLastLineStandsAloneAndLeftOffsetIsKept) {
 
 TEST(GotoLineTest, AFullFieldIgnoresFurtherDigits) {
   const Played played = PlayText(testing::NumberedLines(1300), R"(N "123456" Enter)");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(testing::StatusRow(played.final_screen()), 1234);
 }
 
@@ -201,14 +203,14 @@ TEST(GotoLineTest, ThePromptShowsItsFieldAndCarriesInsertModeFromFind) {
   // Insert mode set at the Find prompt is still on at the goto-line prompt: "1" goes in front of
   // the "2" left there.
   const Played played = PlayText(text, R"(N "2" Enter F Ins Esc N "1" dump Enter)");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(testing::Row(played.screen(0), 24).substr(0, 23), "Enter line number: 12  ");
   EXPECT_EQ(played.screen(0).cursor_column, 20);
   EXPECT_EQ(testing::StatusRow(played.final_screen()), 12);
 
   // Inserting into the full field drops its last character.
   const Played full = PlayText(text, R"(N "1234" Enter N Ins "9" dump Esc)");
-  ASSERT_TRUE(PlaySucceeded(full));
+  ASSERT_OK(full);
   EXPECT_EQ(testing::Row(full.screen(0), 24).substr(19, 4), "9123");
 }
 

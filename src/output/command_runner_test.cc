@@ -11,6 +11,7 @@
 #include "image/layout.h"
 #include "platform/loader.h"
 #include "platform/test_support.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::output {
@@ -198,7 +199,7 @@ TEST(CommandRunner, TheContinueKeyDoesNotReachTheViewer) {
   options.allow_commands = true;
   const testing::Played played =
       testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   ASSERT_EQ(played.snapshots.size(), 2u);
   const platform::Screen& waiting = played.screen(0);
   EXPECT_EQ(TrimmedRow(waiting, 0), "hello");

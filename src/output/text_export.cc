@@ -12,13 +12,13 @@ constexpr uint16_t kFileName = image::kFileNameField + 1;
 
 }  // namespace
 
-core::Next TextExport::Run() {
+flow::Next TextExport::Run() {
   screen_.ClearTextArea();
   // The prompt goes through DOS, which writes at the BIOS cursor whatever the output path.
   pc_.SetCursor(image::kWritePromptRow, 0);
   pc_.DisplayString(image::kWritePrompt);
   if (input::FieldEditor(pc_, segment_, image::kFileNameField) != input::kEnter) {
-    return {core::Step::kFullRedraw};
+    return {flow::Step::kFullRedraw};
   }
   // Create replaces an existing file by an empty one. Where DOS refuses that, an existing file of
   // the name is written over from its start instead, and a longer file keeps its tail.
@@ -30,7 +30,7 @@ core::Next TextExport::Run() {
     pc_.WriteHandle(*handle, image::kTextStart, segment_.TextLength());
     pc_.CloseHandle(*handle);
   }
-  return {core::Step::kFullRedraw};
+  return {flow::Step::kFullRedraw};
 }
 
 }  // namespace docshow::output

@@ -16,7 +16,7 @@ class TextExport {
   // Prompts for a name in the text area and writes the TextLength bytes of the text, as the
   // image stores them, to the file or device of that name; full redraw. A prompt left with Esc,
   // or a name that can be neither created nor opened, writes nothing and reports nothing.
-  core::Next Run();
+  flow::Next Run();
 
  private:
   platform::Pc& pc_;

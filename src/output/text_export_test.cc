@@ -7,16 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/test_support.h"
+#include "test_support/assert_ok.h"
+#include "test_support/temp_folder.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::output {
 namespace {
 
 using testing::PlayText;
+using testing::TempFolder;
 using testing::TrimmedRow;
 
 // A text with what the drawing treats specially: codes, an escaped tilde, a label, a TAB, the
@@ -29,32 +33,6 @@ const std::string kTextCrLf =
     "~1EColour ~~ tilde\r\n"
     "\tTab\x1A and \xB0\xDB\r\n"
     "~#1Label\r\n";
-
-// A folder of its own under the system's temporary folder, removed at the end of the test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "docshow-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Files in memory that also note the name of every create and open, in order.
 class NotingFiles : public platform::testing::MemoryFileSystem {
@@ -75,7 +53,7 @@ TEST(TextExport, PromptsInTheTextAreaAndWritesTheTextAsItStands) {
   hosts::PlayOptions options;
   options.working_directory = folder.path().string();
   const testing::Played played = PlayText(kText, "T dump \"OUT.TXT\" Enter", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   ASSERT_EQ(played.snapshots.size(), 2u);
 
   const platform::Screen& prompt = played.screen(0);
@@ -90,7 +68,7 @@ TEST(TextExport, PromptsInTheTextAreaAndWritesTheTextAsItStands) {
   // The status line keeps what it showed.
   EXPECT_EQ(testing::StatusRow(prompt), 1);
 
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"OUT.TXT"});
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"OUT.TXT"});
   EXPECT_EQ(folder.Read("OUT.TXT"), kTextCrLf);
   // Then the full redraw: the first page again, the prompt gone.
   const platform::Screen& after = played.final_screen();
@@ -115,7 +93,7 @@ TEST(TextExport, WritesNothingWhenThePromptIsLeftOrEmpty) {
     hosts::PlayOptions options;
     options.working_directory = folder.path().string();
     const testing::Played played = PlayText(kText, c.keys, options);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     EXPECT_TRUE(folder.Names().empty()) << c.name;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "Colour ~ tilde") << c.name;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 5), "") << c.name;
@@ -127,7 +105,7 @@ TEST(TextExport, TheNameIsKeptForTheNextWrite) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText(kText, "T \"A.TXT\" Enter T dump Enter", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.screen(0), 5), "  ENTER: A.TXT");
   EXPECT_EQ(files.calls, (std::vector<std::string>{"create A.TXT", "create A.TXT"}));
   EXPECT_EQ(files.contents["A.TXT"], kTextCrLf);
@@ -139,7 +117,7 @@ TEST(TextExport, ANameOf64CharactersIsPassedWhole) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText(kText, "T \"" + name + "\" Enter", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(files.calls, std::vector<std::string>{"create " + name});
   EXPECT_EQ(files.contents[name], kTextCrLf);
 }
@@ -163,7 +141,7 @@ TEST(TextExport, WhereCreatingFailsAnExistingFileIsWrittenFromItsStart) {
     hosts::PlayOptions options;
     options.files = &files;
     const testing::Played played = PlayText(c.text, "T \"OLD.TXT\" Enter", options);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     EXPECT_EQ(files.calls, (std::vector<std::string>{"create OLD.TXT", "open OLD.TXT"})) << c.name;
     EXPECT_EQ(files.contents["OLD.TXT"], c.written) << c.name;
     EXPECT_TRUE(files.open.empty()) << c.name << ": the handle was not closed";
@@ -176,7 +154,7 @@ TEST(TextExport, AnEmptyTextMakesAnEmptyFile) {
   hosts::PlayOptions options;
   options.files = &files;
   const testing::Played played = PlayText("", "T \"OLD.TXT\" Enter", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(files.contents["OLD.TXT"], "");
 }
 
@@ -187,8 +165,8 @@ TEST(TextExport, Lpt1GoesWherePrinterSettingsSendIt) {
   options.working_directory = folder.path().string();
   options.printers.lpt1 = printer.string();
   const testing::Played played = PlayText(kText, "T \"LPT1\" Enter", options);
-  ASSERT_TRUE(PlaySucceeded(played));
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"printer.out"});
+  ASSERT_OK(played);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"printer.out"});
   EXPECT_EQ(folder.Read("printer.out"), kTextCrLf);
 }
 

@@ -1,7 +1,10 @@
 // INT 10h: the video services of the BIOS on an 80 x 25 text screen, working on the same video
 // memory that the program may also store to directly.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 #include "image/coding.h"
 #include "platform/bios_data_area.h"
@@ -135,16 +138,23 @@ void Machine::Impl::ScrollWindow(uint8_t page, int lines, int top, int left, int
   // Rows whose source lies outside the window are blanked, so a count of at least the height
   // blanks it all, as 0 does.
   const int count = lines == 0 ? height : std::abs(lines);
-  const Cell blank{video::kBlankCharacter, fill};
+  // Each row of the window is one run of cells in video memory, moved or blanked at once: every
+  // full redraw of the viewer begins by blanking its text area.
+  const std::span<uint8_t, 0x10000> video = memory.Segment(VideoSegment());
+  const auto bytes = static_cast<size_t>(2 * (right - left + 1));
+  std::array<uint8_t, 2 * Screen::kColumns> blank_row;
+  for (size_t k = 0; k < bytes; k += 2) {
+    blank_row[k] = video::kBlankCharacter;
+    blank_row[k + 1] = fill;
+  }
   for (int step = 0; step < height; ++step) {
     // Scrolling up fills rows from the top, scrolling down from the bottom, so that every row is
     // read before it is overwritten.
     const int row = lines >= 0 ? top + step : bottom - step;
     const int source = lines >= 0 ? row + count : row - count;
     const bool inside = source >= top && source <= bottom;
-    for (int column = left; column <= right; ++column) {
-      WriteCell(page, row, column, inside ? ReadCell(page, source, column) : blank);
-    }
+    std::memcpy(&video[CellOffset(page, row, left)],
+                inside ? &video[CellOffset(page, source, left)] : blank_row.data(), bytes);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "image/coding.h"
 #include "platform/pc.h"
 #include "platform/test_support.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::platform {
 namespace {
@@ -63,7 +64,7 @@ class LoaderTest : public ::testing::Test {
 TEST_F(LoaderTest, AGoodImageGetsItsPspAndEntryRegisters) {
   const std::vector<uint8_t> file = MakeExe(300);
   Result<LoadedProgram> loaded = LoadProgram(machine_, file, " /X");
-  ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+  ASSERT_OK(loaded);
   const uint16_t psp = loaded->psp_segment;
   const Registers& entry = loaded->entry;
   EXPECT_EQ(entry.cs, psp);
@@ -123,7 +124,7 @@ TEST(LoaderEnvironmentTest, AnEmptyEnvironmentIsItsEndMarkAndThePath) {
   MemoryFileSystem files;
   Machine machine(host, files, MachineOptions{.environment = {}, .program_path = "A:\\P.EXE"});
   const Result<LoadedProgram> loaded = LoadProgram(machine, MakeExe(16));
-  ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+  ASSERT_OK(loaded);
   const uint16_t environment = machine.memory().Read16(loaded->psp_segment, 0x2C);
   EXPECT_EQ(machine.memory().Read8(environment, 0), 0);
   EXPECT_EQ(machine.memory().Read16(environment, 1), 1);

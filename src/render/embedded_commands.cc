@@ -8,9 +8,9 @@
 namespace docshow::render {
 namespace {
 
-using core::Next;
-using core::Step;
-using core::Takeover;
+using flow::Next;
+using flow::Step;
+using flow::Takeover;
 using image::kGoToTopRequest;
 using image::kScrollDownRequest;
 using image::kScrollUpRequest;

@@ -32,16 +32,16 @@ class EmbeddedCommands {
   // `position` is at the command letter; it is left after the letter and the command's argument.
   // Nothing when the drawing goes on after the command, in the column where it stood; the step
   // that follows when the command has taken control and the drawing stops.
-  core::Takeover RunEmbeddedCommand(uint16_t& position);
+  flow::Takeover RunEmbeddedCommand(uint16_t& position);
 
  private:
-  core::Takeover Wait();
+  flow::Takeover Wait();
   // H and F: blanks the `length` bytes at `text`, copies the braced argument over them and
   // draws their bar again.
   void SetBarText(uint16_t& position, uint16_t text, uint16_t length,
                   void (screen::Screen::*draw_bar)());
-  core::Takeover RunCommandLine(uint16_t letter_position, uint16_t& position);
-  core::Takeover SearchText(uint16_t letter_position, uint16_t& position);
+  flow::Takeover RunCommandLine(uint16_t letter_position, uint16_t& position);
+  flow::Takeover SearchText(uint16_t letter_position, uint16_t& position);
 
   platform::Pc& pc_;
   image::ProgramSegment segment_;

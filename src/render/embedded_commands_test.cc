@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "screen/screen.h"
+#include "test_support/assert_ok.h"
 #include "testing/row_cases.h"
 #include "testing/viewer_kit.h"
 
@@ -44,14 +46,13 @@ std::string LinesWithCodes(int count, std::initializer_list<std::pair<int, std::
   return text;
 }
 
-// Counts full redraws: each blanks rows 1-23 with one BIOS call.
+// Counts full redraws.
 struct RedrawCounter {
   int redraws = 0;
   hosts::PlayOptions options() {
     hosts::PlayOptions o;
     o.trace = [this](uint8_t vector, const platform::Registers& regs) {
-      redraws += vector == 0x10 && regs.ah() == 0x07 && regs.al() == 0 && regs.cx == 0x0100 &&
-                 regs.dx == 0x174F;
+      redraws += screen::StartsFullRedraw(vector, regs);
     };
     return o;
   }
@@ -62,7 +63,7 @@ TEST(EmbeddedCommands, UpRepeatsUntilItsLineLeavesTheScreen) {
   RedrawCounter counter;
   const testing::Played played =
       PlayText(LinesWith(200, 109, "~/U"), "N \"101\" Enter", counter.options());
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(StatusRow(played.final_screen()) - 1, 86);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 23), "Line 108");
   // The first screen, the screen at 100, and one per U.
@@ -73,7 +74,7 @@ TEST(EmbeddedCommands, DownOnTheTopRowMovesOnce) {
   RedrawCounter counter;
   const testing::Played played =
       PlayText(LinesWith(200, 100, "~/D"), "N \"101\" Enter", counter.options());
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(StatusRow(played.final_screen()) - 1, 101);
   EXPECT_EQ(counter.redraws, 1 + 1 + 1);
 }
@@ -81,7 +82,7 @@ TEST(EmbeddedCommands, DownOnTheTopRowMovesOnce) {
 TEST(EmbeddedCommands, DownBringingAnUpLineInEndsWhereItWas) {
   RedrawCounter counter;
   const testing::Played played = PlayText(LinesWith(100, 23, "~/U"), "Down", counter.options());
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(StatusRow(played.final_screen()), 1);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 23), "Line 22");
   EXPECT_EQ(counter.redraws, 2);  // the first screen, and the full redraw after U
@@ -89,32 +90,32 @@ TEST(EmbeddedCommands, DownBringingAnUpLineInEndsWhereItWas) {
 
 TEST(EmbeddedCommands, TitleAndHelpText) {
   const testing::Played title = PlayText("ab~/H{Quick tour}cd\n", "");
-  ASSERT_TRUE(PlaySucceeded(title));
+  ASSERT_OK(title);
   EXPECT_EQ(Row(title.final_screen(), 0), "Quick tour" + std::string(70, ' '));
   EXPECT_EQ(TrimmedRow(title.final_screen(), 1), "abcd");
 
   const testing::Played no_brace = PlayText("ab~/Hxcd\n", "dump PgDn");
-  ASSERT_TRUE(PlaySucceeded(no_brace));
+  ASSERT_OK(no_brace);
   // The 'x' is dropped; the title is blanked in memory and shows blank from the next redraw.
   EXPECT_EQ(TrimmedRow(no_brace.screen(0), 1), "abcd");
   EXPECT_EQ(TrimmedRow(no_brace.screen(0), 0), std::string(38, ' ') + "Test");
   EXPECT_EQ(Row(no_brace.final_screen(), 0), std::string(80, ' '));
 
   const testing::Played help = PlayText("x~/F{Press F1 for help}y\n", "");
-  ASSERT_TRUE(PlaySucceeded(help));
+  ASSERT_OK(help);
   EXPECT_EQ(Row(help.final_screen(), 24),
             "Press F1 for help" + std::string(63 - 17, ' ') + "Row=0001,Col=001 ");
   EXPECT_EQ(TrimmedRow(help.final_screen(), 1), "xy");
 
   // Without a brace the help text is blank from the status update that ends the screen.
   const testing::Played no_help = PlayText("x~/Fyz\n", "");
-  ASSERT_TRUE(PlaySucceeded(no_help));
+  ASSERT_OK(no_help);
   EXPECT_EQ(Row(no_help.final_screen(), 24), std::string(63, ' ') + "Row=0001,Col=001 ");
   EXPECT_EQ(TrimmedRow(no_help.final_screen(), 1), "xz");
 
   // An argument is copied raw: the codes in it are neither shown as codes nor run.
   const testing::Played raw = PlayText("~/H{a~1F~/Qb}c\n", "");
-  ASSERT_TRUE(PlaySucceeded(raw));
+  ASSERT_OK(raw);
   EXPECT_EQ(TrimmedRow(raw.final_screen(), 0), "a~1F~/Qb");
   EXPECT_FALSE(raw.last().ended);
 }
@@ -122,7 +123,7 @@ TEST(EmbeddedCommands, TitleAndHelpText) {
 TEST(EmbeddedCommands, LongTitleAndHelpTextAreCut) {
   const testing::Played played =
       PlayText("~/H{" + std::string(90, 'T') + "}~/F{" + std::string(70, 'F') + "}after\n", "");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(Row(played.final_screen(), 0), std::string(80, 'T'));
   EXPECT_EQ(Row(played.final_screen(), 24).substr(0, 63), std::string(63, 'F'));
   EXPECT_EQ(Row(played.final_screen(), 24).substr(63), "Row=0001,Col=001 ");
@@ -133,14 +134,14 @@ TEST(EmbeddedCommands, WaitForAKey) {
   const std::string document = LinesWith(30, 4, "first half~/W second half");
   // Esc ends the program with the rest of the screen unshown.
   const testing::Played esc = PlayText(document, "Esc");
-  ASSERT_TRUE(PlaySucceeded(esc));
+  ASSERT_OK(esc);
   EXPECT_TRUE(esc.last().ended);
   EXPECT_EQ(TrimmedRow(esc.final_screen(), 4), "Line 3");
   EXPECT_EQ(TrimmedRow(esc.final_screen(), 5), "first half");
   EXPECT_EQ(TrimmedRow(esc.final_screen(), 6), "");
   // Another key completes the screen; keys typed ahead before the wait are dropped.
   const testing::Played other = PlayText(document, "[ PgDn PgDn ] dump Space");
-  ASSERT_TRUE(PlaySucceeded(other));
+  ASSERT_OK(other);
   EXPECT_EQ(TrimmedRow(other.screen(0), 5), "first half");
   EXPECT_EQ(TrimmedRow(other.final_screen(), 5), "first half second halfLine 4");
   EXPECT_EQ(TrimmedRow(other.final_screen(), 23), "Line 22");
@@ -150,7 +151,7 @@ TEST(EmbeddedCommands, WaitForAKey) {
 
 TEST(EmbeddedCommands, QuitAfterTheScreen) {
   const testing::Played played = PlayText(LinesWith(30, 2, "~/Qquit here "), "");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_TRUE(played.last().ended);
   EXPECT_EQ(played.last().exit_code, 0);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 3), "quit here Line 2");
@@ -163,7 +164,7 @@ TEST(EmbeddedCommands, QuitAfterTheScreen) {
 TEST(EmbeddedCommands, QuitReadWhileScrollingEndsWhenTheScrollingHandsBack) {
   // The scrolling goes on past the quit line with blank rows, until a key stops it.
   const testing::Played played = PlayText(LinesWith(60, 30, "~/Qbye "), "Ctrl-S wait:200 dump x");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   const platform::Screen& scrolling = played.screen(0);
   int quit_row = 1;
   while (quit_row < 23 && TrimmedRow(scrolling, quit_row) != "bye Line 30") {
@@ -181,13 +182,13 @@ TEST(EmbeddedCommands, RequestsServedInOrder) {
   std::string document = "~/3~/5start\n" + NumberedLines(40) + "~#3three\n" + NumberedLines(40) +
                          "~#5five\n" + NumberedLines(40);
   const testing::Played last_label = PlayText(document, "");
-  ASSERT_TRUE(PlaySucceeded(last_label));
+  ASSERT_OK(last_label);
   EXPECT_EQ(TrimmedRow(last_label.final_screen(), 1), "five");
 
   // A label and a scroll request in one screen: the label wins and the scroll is dropped.
   std::string both = "~/S~/3start\n" + NumberedLines(40) + "~#3three\n" + NumberedLines(40);
   const testing::Played label_first = PlayText(both, "wait:100");
-  ASSERT_TRUE(PlaySucceeded(label_first));
+  ASSERT_OK(label_first);
   EXPECT_EQ(TrimmedRow(label_first.final_screen(), 1), "three");
 }
 
@@ -208,7 +209,7 @@ TEST(EmbeddedCommands, BytesThatNameNoCommandAndArgumentsEndedByTheLineEnd) {
            Case{"a~/F{help\nnext\n", "a", "next"},
        }) {
     const testing::Played played = PlayText(c.document, "");
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     EXPECT_EQ(TrimmedRow(played.final_screen(), 1), c.row1) << c.document;
     EXPECT_EQ(TrimmedRow(played.final_screen(), 2), c.row2) << c.document;
   }
@@ -222,7 +223,7 @@ TEST(EmbeddedCommands, EmptySearchMovesDownOneLinePerRedraw) {
     RedrawCounter counter;
     const std::string document = LinesWith(30, 4, code) + std::string("zero\0\n", 6);
     const testing::Played played = PlayText(document, "", counter.options());
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     EXPECT_EQ(StatusRow(played.final_screen()) - 1, 5) << code;
     EXPECT_EQ(counter.redraws, 1 + 5) << code;
   }
@@ -233,14 +234,14 @@ TEST(EmbeddedCommands, SearchTakesTheFirst63Characters) {
   std::string document =
       "~/{" + text63 + "SEVENXY}\n" + NumberedLines(30) + text63 + " here\n" + NumberedLines(30);
   const testing::Played played = PlayText(document, "");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), text63 + " here");
 }
 
 TEST(EmbeddedCommands, KeyboardLock) {
   const std::string document = "~/Plocked\n" + NumberedLines(60) + "~#1one\n" + NumberedLines(30);
   const testing::Played played = PlayText(document, "PgDn Down End \"t\" dump S F1");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(StatusRow(played.screen(0)), 1);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), "one");
   // S switched to direct output even while locked: the cursor stays on row 23.
@@ -252,14 +253,14 @@ TEST(EmbeddedCommands, KeyboardLock) {
 TEST(EmbeddedCommands, UnlockAndHiddenText) {
   const testing::Played played =
       PlayText("~/P~/Rfree ~/Ohidden~/N shown\n" + NumberedLines(60), "");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(Row(played.final_screen(), 1).substr(0, 18), "free        shown ");
   const testing::Played paged = PlayText("~/P~/R\n" + NumberedLines(60), "PgDn");
   EXPECT_EQ(StatusRow(paged.final_screen()), 24);
 
   // The hiding outlasts the redraw that D starts, whose lines hold no "~/N", until a key.
   const testing::Played hidden = PlayText("~/O~/D\n" + NumberedLines(60), "dump Left");
-  ASSERT_TRUE(PlaySucceeded(hidden));
+  ASSERT_OK(hidden);
   EXPECT_EQ(StatusRow(hidden.screen(0)), 2);
   EXPECT_EQ(TrimmedRow(hidden.screen(0), 1), "");
   EXPECT_EQ(TrimmedRow(hidden.screen(0), 23), "");
@@ -270,7 +271,7 @@ TEST(EmbeddedCommands, ScrollUpReadWhileScrollingDown) {
   // "~/B" on line 40 comes in at the bottom while scrolling down: scrolling turns round.
   std::string document = LinesWith(80, 40, "~/B");
   const testing::Played played = PlayText(document, "Ctrl-S wait:400 dump wait:400");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   // It has come back up to the top, where an upward scroll requested by B keeps restarting.
   EXPECT_EQ(StatusRow(played.final_screen()), 1);
 }
@@ -281,7 +282,7 @@ TEST(EmbeddedCommands, RunsACommandThenGoesToTheTop) {
   hosts::PlayOptions options;
   options.allow_commands = true;
   const testing::Played played = PlayText(document, "PgDn dump Space", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.screen(0), 0), "hello from the command");
   // echo ends its line, and the message's own CR LF starts the next one.
   EXPECT_EQ(TrimmedRow(played.screen(0), 1), "");
@@ -314,13 +315,13 @@ TEST(EmbeddedCommands, RestartsThatComeBackToTheSameViewEnd) {
   };
   for (const Case& c : cases) {
     const testing::Played waiting = PlayText(c.document, "Space dump");
-    ASSERT_TRUE(PlaySucceeded(waiting)) << c.name;
+    ASSERT_OK(waiting) << c.name;
     EXPECT_FALSE(waiting.last().ended) << c.name;
     if (c.top_line >= 0) {
       EXPECT_EQ(StatusRow(waiting.final_screen()) - 1, c.top_line) << c.name;
     }
     const testing::Played esc = PlayText(c.document, "Space Esc");
-    ASSERT_TRUE(PlaySucceeded(esc)) << c.name;
+    ASSERT_OK(esc) << c.name;
     EXPECT_TRUE(esc.last().ended) << c.name;
   }
 }
@@ -354,7 +355,7 @@ TEST(EmbeddedCommands, FiniteChainsRunToTheirEnd) {
   };
   for (const Case& c : cases) {
     const testing::Played played = PlayText(c.document, c.keys);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     const platform::Screen& screen = played.final_screen();
     EXPECT_EQ(TrimmedRow(screen, 1), c.row1) << c.name;
     // A quit leaves the whole text area blank.
@@ -393,7 +394,7 @@ TEST(EmbeddedCommands, CommandsRunWheneverAChainReachesThemAnew) {
   options.allow_commands = true;
   for (const Case& c : cases) {
     const testing::Played played = PlayText(c.document, c.keys, options);
-    ASSERT_TRUE(PlaySucceeded(played)) << c.name;
+    ASSERT_OK(played) << c.name;
     ASSERT_EQ(played.snapshots.size(), c.outputs.size() + 1) << c.name;
     for (size_t k = 0; k < c.outputs.size(); ++k) {
       EXPECT_EQ(TrimmedRow(played.screen(k), 0), c.outputs[k]) << c.name << ", snapshot " << k;
@@ -450,7 +451,7 @@ TEST(EmbeddedCommands, LabelChainDenserThanTheLinesRunsToItsEnd) {
   }
   document += "\n~#1 end of chain\nplain\n";
   const testing::Played played = PlayText(document, "");
-  ASSERT_TRUE(played.ok()) << played.error;
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 1), " end of chain");
   EXPECT_EQ(TrimmedRow(played.final_screen(), 2), "plain");
   EXPECT_EQ(StatusRow(played.final_screen()), 2);
@@ -476,7 +477,7 @@ TEST(EmbeddedCommands, LongChainOfRestartsRunsInConstantStack) {
     deepest = std::min(deepest, sp);
   };
   const testing::Played played = PlayImage(testing::MakeImage(document), "", options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_FALSE(played.last().ended);
   EXPECT_EQ(StatusRow(played.final_screen()), (kLines + 1) % 10000);
   // A restart that kept its caller's frames would have grown the stack by kilobytes per

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/assert_ok.h"
 #include "testing/row_cases.h"
 #include "testing/viewer_kit.h"
 
@@ -91,7 +92,7 @@ TEST(InlineCodes, LeadingColourIsAppliedAtStartAndHomeOnly) {
        {Expect{"", 0x1E}, Expect{"PgDn", 0x1E}, Expect{"PgDn PgDn", 0x4F},
         Expect{"PgDn PgUp", 0x4F}, Expect{"PgDn End", 0x4F}, Expect{"PgDn Home", 0x1E}}) {
     const testing::Played played = PlayText(document, e.keys);
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     // Column 79 of row 1 is never written by these short lines: it shows the clearing colour.
     EXPECT_EQ(AttributeAt(played.final_screen(), 1, 79), e.blank) << e.keys;
   }
@@ -103,7 +104,7 @@ TEST(InlineCodes, OnlyCodeOnSecondPageColoursTheFirstAfterHome) {
     document += k == 25 ? "~4Fred\n" : "line\n";
   }
   const testing::Played played = PlayText(document, "PgDn Home");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(AttributeAt(played.final_screen(), 1, 0), 0x4F);
   EXPECT_EQ(AttributeAt(played.final_screen(), 23, 79), 0x4F);
 }

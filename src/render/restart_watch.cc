@@ -71,4 +71,6 @@ bool RestartChainCut(const image::ProgramSegment& segment) {
   return segment.RestartPeriod() == kCycleFound;
 }
 
+void CutRestartChain(image::ProgramSegment& segment) { segment.SetRestartPeriod(kCycleFound); }
+
 }  // namespace docshow::render

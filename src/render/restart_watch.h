@@ -37,4 +37,8 @@ bool AllowRestart(image::ProgramSegment& segment, uint16_t what);
 // Whether the watch has found the chain under way to go round, and now refuses its restarts.
 bool RestartChainCut(const image::ProgramSegment& segment);
 
+// Cuts the chain under way as the watch does one it has found to go round: for docshow lint,
+// which stops a chain that has come to where an earlier chain went on from.
+void CutRestartChain(image::ProgramSegment& segment);
+
 }  // namespace docshow::render

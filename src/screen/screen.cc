@@ -20,6 +20,15 @@ void WriteDigits(image::ProgramSegment& segment, uint16_t units, int places, uin
 
 }  // namespace
 
+bool StartsFullRedraw(uint8_t vector, const platform::Registers& regs) {
+  // Pc::ScrollDown's call: the video service, function 07h, the window in CH CL DH DL.
+  constexpr uint8_t kVideoService = 0x10;
+  constexpr uint8_t kScrollDownFunction = 0x07;
+  return vector == kVideoService && regs.ah() == kScrollDownFunction && regs.al() == 0 &&
+         regs.ch() == kTextAreaWindow.top && regs.cl() == kTextAreaWindow.left &&
+         regs.dh() == kTextAreaWindow.bottom && regs.dl() == kTextAreaWindow.right;
+}
+
 void Screen::ClearTextArea() {
   pc_.ScrollDown(0, kTextAreaWindow, segment_.CurrentAttribute());
   DrawTitleBar();

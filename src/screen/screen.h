@@ -9,6 +9,7 @@
 #include "image/layout.h"
 #include "image/segment.h"
 #include "platform/pc.h"
+#include "platform/registers.h"
 #include "screen/video_output.h"
 
 namespace docshow::screen {
@@ -31,7 +32,7 @@ enum class InlineEffect : uint8_t {
 struct InlineResult {
   InlineEffect effect = InlineEffect::kTakeNextByte;
   // Set when an embedded command has taken control: stop drawing at once, `effect` aside.
-  core::Takeover takeover;
+  flow::Takeover takeover;
 };
 
 // Reads the inline code behind a tilde; implemented by the document renderer.
@@ -42,7 +43,13 @@ class InlineCodeReader {
   virtual InlineResult InterpretInlineCode(uint16_t& position) = 0;
 };
 
-using core::Takeover;
+using flow::Takeover;
+
+// Whether the interrupt call `vector` with `regs`, as a Machine trace sees it, is the one that
+// starts a full redraw: ClearTextArea's blanking of the text area through the BIOS (INT 10h
+// function 07h with a line count of 0 over rows 1-23). Watchers of a run (view --watch, lint's
+// restart check, tests) know the display cycle by it.
+bool StartsFullRedraw(uint8_t vector, const platform::Registers& regs);
 
 class Screen {
  public:

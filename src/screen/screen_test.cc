@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/assert_ok.h"
 #include "testing/row_cases.h"
 #include "testing/viewer_kit.h"
 
@@ -56,7 +57,7 @@ TEST(Screen, TextAreaShowsWhatFitsAndLeavesTheRestBlank) {
 TEST(Screen, AViewPastTheEndDrawsNoLineAndStillCountsRows) {
   // Going to line 3 draws the search command there, which moves TopLine to 3, the end entry.
   const testing::Played played = PlayText("a\nb\n~/{}\n", "N \"3\" Enter");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   for (int row = 1; row <= 23; ++row) {
     EXPECT_EQ(TrimmedRow(played.final_screen(), row), "") << "row " << row;
   }
@@ -66,7 +67,7 @@ TEST(Screen, AViewPastTheEndDrawsNoLineAndStillCountsRows) {
 TEST(Screen, StatusDigitsDropWhatDoesNotFit) {
   // End in a document of 10,025 lines puts line 10,002 on row 1: Row 10003 shows 0003.
   const testing::Played played = PlayText(std::string(10025, '\n'), "End");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(StatusRow(played.final_screen()), 3);
   EXPECT_EQ(StatusCol(played.final_screen()), 1);
   EXPECT_EQ(Row(played.final_screen(), 24).substr(63), "Row=0003,Col=001 ");

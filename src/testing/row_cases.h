@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::testing {
@@ -30,7 +31,7 @@ struct RowCase {
 inline void ExpectRows(std::span<const RowCase> cases) {
   for (const RowCase& c : cases) {
     const Played played = PlayText(c.document, c.keys);
-    ASSERT_TRUE(played.ok()) << c.name << ": " << played.error;
+    ASSERT_OK(played) << c.name;
     const platform::Screen& screen = played.final_screen();
     EXPECT_EQ(TrimmedRow(screen, c.row), c.shown) << c.name;
     for (const RowCase::Cell& cell : c.cells) {

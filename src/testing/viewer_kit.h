@@ -35,14 +35,6 @@ struct Played {
   const platform::Screen& final_screen() const { return last().screen; }
 };
 
-// For ASSERT_TRUE(PlaySucceeded(played)): a failure shows the player's error.
-inline ::testing::AssertionResult PlaySucceeded(const Played& played) {
-  if (played.ok()) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "the play failed: " << played.error;
-}
-
 Played PlayImage(const std::vector<uint8_t>& image, std::string_view script,
                  const hosts::PlayOptions& options = {});
 Played PlayText(std::string_view text, std::string_view script,

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "hosts/cli/usage.h"
+#include "hosts/usage/usage.h"
 
 namespace docshow::hosts {
 namespace {

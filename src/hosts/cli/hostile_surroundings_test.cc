@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
+#include "test_support/command_test.h"
 
 namespace docshow::hosts {
 namespace {
 
-class HostileSurroundingsTest : public testing::CommandTest {
+class HostileSurroundingsTest : public docshow::testing::CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
@@ -53,7 +53,8 @@ class HostileSurroundingsTest : public testing::CommandTest {
                                    std::filesystem::perm_options::add);
       Write(name, bytes);
     }
-    const std::string prelude = "cd '" + dir_.string() + "' && PATH=\"$PWD/.bin:$PATH\" && ";
+    const std::string prelude =
+        "cd '" + folder_.path().string() + "' && PATH=\"$PWD/.bin:$PATH\" && ";
     EXPECT_EQ(std::system((prelude + "{ " + (setup.empty() ? ":" : setup) + "; }").c_str()), 0)
         << setup;
     const int status = std::system(

@@ -11,12 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/cli/completion.h"
 #include "hosts/cli/help_format.h"
 #include "hosts/cli/help_sheets.h"
-#include "hosts/cli/usage.h"
+#include "hosts/lint/lint_command.h"
 #include "hosts/lint/make_warnings.h"
+#include "hosts/player/play_command.h"
+#include "hosts/prepare/banner.h"
+#include "hosts/prepare/image_commands.h"
+#include "hosts/shot/shot_command.h"
+#include "hosts/terminal/view_command.h"
+#include "hosts/usage/usage.h"
+#include "hosts/web/html_command.h"
 
 namespace {
 
@@ -114,11 +120,13 @@ std::string WrongCommandLine(const CLI::App* app, const CLI::Error& error) {
 // The commands, as the Add functions register them (make, check and extract come together).
 struct CommandGroup {
   std::array<std::string_view, 3> names;
-  void (*add)(CLI::App& app);
+  void (*add)(CLI::App& app, int& exit_code);
 };
 constexpr std::array<CommandGroup, 6> kCommandGroups = {{
     {{"make", "check", "extract"},
-     [](CLI::App& app) { docshow::hosts::AddImageCommands(app, docshow::lint::MakeLintReport()); }},
+     [](CLI::App& app, int& exit_code) {
+       docshow::hosts::AddImageCommands(app, exit_code, docshow::lint::MakeLintReport());
+     }},
     {{"lint"}, docshow::hosts::AddLintCommand},
     {{"view"}, docshow::hosts::AddViewCommand},
     {{"play"}, docshow::hosts::AddPlayCommand},
@@ -127,18 +135,19 @@ constexpr std::array<CommandGroup, 6> kCommandGroups = {{
 }};
 
 // Registers the command the arguments name, or every command when they name none (for the
-// list in --help and for a word that is no command). Building one command's options instead of
-// all of them keeps the others' code and memory out of a start of docshow view.
-void AddCommands(CLI::App& app, const std::vector<std::string>& args) {
+// list in --help and for a word that is no command); the one that runs leaves its exit code in
+// `exit_code`. Building one command's options instead of all of them keeps the others' code and
+// memory out of a start of docshow view.
+void AddCommands(CLI::App& app, const std::vector<std::string>& args, int& exit_code) {
   const std::string_view given = args.empty() ? std::string_view{} : std::string_view{args.front()};
   for (const CommandGroup& group : kCommandGroups) {
     if (std::find(group.names.begin(), group.names.end(), given) != group.names.end()) {
-      group.add(app);
+      group.add(app, exit_code);
       return;
     }
   }
   for (const CommandGroup& group : kCommandGroups) {
-    group.add(app);
+    group.add(app, exit_code);
   }
 }
 
@@ -196,7 +205,7 @@ int RunDocshow(int argc, char** argv) {
   CLI::App app{"docshow: self-displaying documents for the PC text screen", "docshow"};
   app.formatter(std::make_shared<docshow::hosts::WrappingFormatter>(docshow::hosts::HelpWidth()));
   app.require_subcommand(1);
-  app.set_version_flag("--version", docshow::hosts::kVersion);
+  app.set_version_flag("--version", docshow::prepare::kVersion);
   app.failure_message(WrongCommandLine);
   app.footer(
       "Exit status: 0 when the command did its work, 1 when it failed (said in one line on "
@@ -217,7 +226,9 @@ int RunDocshow(int argc, char** argv) {
     args.resize(std::min<size_t>(args.size(), 1));
     args.push_back("--help");
   }
-  AddCommands(app, args);
+  // What the command that ran gives back (0 unless it says otherwise).
+  int exit_code = 0;
+  AddCommands(app, args, exit_code);
   // `docshow help [COMMAND]` is `docshow [COMMAND] --help`; it is listed like the others.
   app.add_subcommand("help",
                      "Show this help, or a command's: docshow help COMMAND; docshow help codes "
@@ -248,7 +259,7 @@ int RunDocshow(int argc, char** argv) {
     // --help and --version end here too, with 0.
     return app.exit(e) == 0 ? 0 : kUsageError;
   }
-  return docshow::hosts::ExitCode();
+  return exit_code;
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "image/format.h"
 #include "image/layout.h"
+#include "test_support/command_test.h"
+#include "test_support/temp_folder.h"
 
 namespace docshow::hosts {
 namespace {
@@ -233,7 +234,7 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
       {"docshow make t.txt --title sam", ""},  // a title is no file
   };
   for (const auto& c : cases) {
-    const std::string command = "cd '" + dir_.string() +
+    const std::string command = "cd '" + folder_.path().string() +
                                 "' && bash -c 'source ./completion.bash; COMP_WORDS=(" + c.line +
                                 "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _docshow; echo "
                                 "\"${COMPREPLY[*]}\"' > completed.txt";
@@ -329,11 +330,38 @@ TEST_F(RunCommandsTest, PlayRunsADocumentsCommandOnlyWhenAllowed) {
             "echo made > made.txt\n");
 }
 
+// The shell would end the command at the NUL byte and run less than the document shows: such a
+// command is refused even with --allow-commands.
+TEST_F(RunCommandsTest, PlayRefusesACommandHoldingANulWhateverTheOption) {
+  Write("x.txt", std::string("Hello\n~/X{touch made\0 && touch more}\n", 37));
+  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  const Outcome run = Docshow("play X.EXE --keys 'dump Esc' --allow-commands");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("made")));
+  EXPECT_EQ(run.err,
+            "docshow play: did not run the document's command (it holds a NUL byte, where a shell "
+            "would end the command): touch made\\x00 && touch more\n");
+}
+
+// A background job holds the command's output open: play goes on once the shell has exited, and
+// ends the job when it ends itself. (timeout ends a play that would wait for the job.)
+TEST_F(RunCommandsTest, PlayDoesNotWaitForACommandsBackgroundJob) {
+  Write("x.txt", "Hello\n~/X{sleep 600 & echo $! > job.pid; echo started}\n");
+  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  const Outcome run = Docshow("play X.EXE --keys 'dump Enter Esc' --allow-commands", "timeout 20 ");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("started"), std::string::npos) << run.out;
+  const pid_t job = std::stoi(Read("job.pid"));
+  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+  std::string line;
+  // Gone, or a zombie until its new parent reaps it.
+  EXPECT_TRUE(!std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z") << line;
+}
+
 TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   namespace fs = std::filesystem;
-  std::string name = (fs::temp_directory_path() / "docshow_outside_XXXXXX").string();
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  const fs::path outside = name;
+  const docshow::testing::TempFolder outside_folder;
+  const fs::path& outside = outside_folder.path();
   std::ofstream(outside / "victim.txt") << "keep";
   fs::create_directory_symlink(outside, Path("OUT"));
   fs::create_symlink(outside / "victim.txt", Path("VICTIM.TXT"));
@@ -350,7 +378,6 @@ TEST_F(RunCommandsTest, TWritesNothingOutsideTheFolderNorOverTheImage) {
   std::ifstream victim(outside / "victim.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
   EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing new outside";
-  fs::remove_all(outside);
   EXPECT_EQ(Read("T.EXE"), image) << "the image being shown is intact";
   EXPECT_EQ(Read("KEPT.TXT"), "Hello\r\nworld\r\n") << "T still writes inside the folder";
 }

@@ -1,13 +1,14 @@
 // The command lines a document runs on the host ("~/X{...}"), so that a reader can see them
-// before viewing it.
+// before viewing it, and the form in which docshow shows a command to the reader.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
-
-#include "hosts/codes/document_codes.h"
 
 namespace docshow::codes {
 
@@ -15,10 +16,28 @@ struct CommandLine {
   size_t line = 0;            // document line, from 0
   size_t column = 0;          // byte index of the code's tilde
   std::vector<uint8_t> text;  // the command as the viewer hands it on (PC characters)
-  bool runs = true;           // false for a command too long to be run
+  bool too_long = false;      // longer than the viewer runs (it runs none then, on DOS too)
+  // Why docshow refuses it on the host whatever the reader answers (HostRefusal), if it does.
+  std::optional<std::string_view> refused;
+  // Read as a command only when drawing starts inside the line (LeftOffset after a sideways
+  // move or a label jump); drawn from the line's start, its bytes are text or part of another
+  // code.
+  bool mid_line_only = false;
 };
 
-// Every "~/X" with a braced argument, in text order. An "~/X" without one runs nothing.
-std::vector<CommandLine> FindCommandLines(std::span<const ScannedLine> lines);
+// Every command that drawing can reach from any starting column of a line: each "~/X{" byte
+// sequence of `text` (PC characters, CR LF lines), wherever it stands, in text order. An "~/X"
+// without '{' runs nothing.
+std::vector<CommandLine> FindCommandLines(std::span<const uint8_t> text);
+
+// Why docshow refuses to hand `command` to the host's shell whatever the reader answers, or
+// nullopt. A NUL byte would end the shell's command there, so that what runs would differ from
+// what the reader was shown; such a command is refused rather than cut.
+std::optional<std::string_view> HostRefusal(std::string_view command);
+
+// `command` as it can be shown on a terminal without the terminal obeying it: printable ASCII as
+// it is; every other byte (control characters, escape sequences, PC characters above 0x7E) as
+// \xHH, and then a backslash as \\, so that the text shown stands for exactly one command.
+std::string PrintableCommand(std::string_view command);
 
 }  // namespace docshow::codes

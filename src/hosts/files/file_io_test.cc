@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "test_support/assert_ok.h"
+#include "test_support/temp_folder.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -27,12 +30,6 @@ std::vector<uint8_t> Pattern(size_t size) {
 
 class ReadWholeFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("docshow-files-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = (folder_ / name).string();
     std::ofstream(path, std::ios::binary)
@@ -40,7 +37,8 @@ class ReadWholeFileTest : public ::testing::Test {
                static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-  std::filesystem::path folder_;
+  docshow::testing::TempFolder temp_;
+  const std::filesystem::path folder_ = temp_.path();
 };
 
 // A file comes back byte for byte up to the bound, and one byte more is refused.
@@ -49,7 +47,7 @@ TEST_F(ReadWholeFileTest, ReadsAFileUpToTheBoundAndRefusesALongerOne) {
   for (const size_t size : {size_t{0}, size_t{1}, size_t{65'536}, size_t{65'537}, kBound}) {
     const std::vector<uint8_t> bytes = Pattern(size);
     const Result<std::vector<uint8_t>> read = ReadWholeFile(Write("f", bytes), kBound);
-    ASSERT_TRUE(read.ok()) << size << ": " << read.error().message;
+    ASSERT_OK(read) << size;
     EXPECT_EQ(*read, bytes) << size;
   }
   const Result<std::vector<uint8_t>> longer =
@@ -71,7 +69,7 @@ TEST_F(ReadWholeFileTest, ReadsAPipeToItsEnd) {
   });
   const Result<std::vector<uint8_t>> read = ReadWholeFile(fifo, 1'000'000);
   writer.join();
-  ASSERT_TRUE(read.ok()) << read.error().message;
+  ASSERT_OK(read);
   EXPECT_EQ(*read, bytes);
 }
 

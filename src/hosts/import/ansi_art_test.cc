@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "hosts/prepare/source_text.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::import {
 namespace {
 
 using docshow::testing::AttributeAt;
-using docshow::testing::PlaySucceeded;
 using docshow::testing::TrimmedRow;
 
 std::span<const uint8_t> Bytes(const std::string& text) {
@@ -101,7 +101,7 @@ TEST(AnsiArtTest, EachSequenceShowsAsTheDriverLeavesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const docshow::testing::Played played = docshow::testing::PlayText(ArtDocument(c.art), "");
-    ASSERT_TRUE(PlaySucceeded(played));
+    ASSERT_OK(played);
     const platform::Screen& screen = played.final_screen();
     for (size_t row = 0; row < c.rows.size(); ++row) {
       EXPECT_EQ(TrimmedRow(screen, static_cast<int>(row) + 1), c.rows[row]) << "row " << row + 1;
@@ -119,7 +119,7 @@ TEST(AnsiArtTest, ArtTallerThanTheScreenScrolls) {
     art += "\x1B[3" + std::to_string(row % 8) + "mrow " + std::to_string(row) + "\r\n";
   }
   const docshow::testing::Played played = docshow::testing::PlayText(ArtDocument(art), "End");
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.final_screen(), 23), "row 29");
   EXPECT_EQ(AttributeAt(played.final_screen(), 23, 0), 0x05);  // ANSI 5 is magenta, PC 5
 }

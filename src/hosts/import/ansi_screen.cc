@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/pc_display/cell_style.h"
+#include "image/coding.h"
+
 namespace docshow::import {
 namespace {
 
@@ -10,15 +13,11 @@ constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr int kTabStop = 8;
 constexpr int kLargestParameter = 9999;  // far beyond any screen, small enough to add safely
 
-// ANSI numbers its colours red first, the PC blue first: the bits for red and blue swap.
-constexpr uint8_t PcColour(int ansi) {
-  return static_cast<uint8_t>((ansi & 1) << 2 | (ansi & 2) | (ansi & 4) >> 2);
-}
+// ANSI numbers its colours red first, the PC blue first; the swap of red and blue goes both ways.
+uint8_t PcColour(int ansi) { return hosts::TerminalColour(static_cast<uint8_t>(ansi & 7)); }
 
 // The colours as SGR leaves them, and the attribute they give.
 struct Colours {
@@ -78,9 +77,9 @@ class Driver {
       const uint8_t byte = art[i];
       if (byte == kEscape) {
         i = Sequence(art, i);
-      } else if (byte == kCarriageReturn) {
+      } else if (byte == image::kCr) {
         column_ = 0;
-      } else if (byte == kLineFeed) {
+      } else if (byte == image::kLf) {
         column_ = 0;
         row_ = std::min(row_ + 1, kMaxArtRows);
       } else if (byte == kTab) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "image/cp437.h"
+#include "image/layout.h"
 
 namespace docshow::import {
 namespace {
@@ -11,7 +12,6 @@ constexpr uint8_t kBlankOnBlack = 0x07;
 constexpr uint8_t kBackground = 0x70;
 constexpr uint8_t kForegroundAndBlink = 0x8F;
 constexpr uint8_t kFullBlock = 0xDB;
-constexpr int kTextAreaRows = 23;
 
 bool IsBlankGlyph(uint8_t character) {
   return character == ' ' || character == 0x00 || character == 0xFF;
@@ -114,7 +114,7 @@ std::string ArtText(const std::vector<ArtRow>& rows) {
     text += line.text;
     text += '\n';
   }
-  if (ends_coloured_at_the_edge && lines.size() < kTextAreaRows &&
+  if (ends_coloured_at_the_edge && lines.size() < image::kTextRows &&
       !OnBlack(lines.back().last_attribute)) {
     PutCode(kBlankOnBlack, text);
     text += '\n';

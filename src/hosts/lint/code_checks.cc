@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hosts/codes/command_letters.h"
+#include "hosts/codes/command_lines.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/warning_ids.h"
 #include "image/cp437.h"
@@ -29,6 +30,7 @@ class CodeChecker {
         Check(code);
       }
     }
+    CheckCommandLines();
     if (hidden_from_) {
       Warn(*hidden_from_, warning::kHiddenToEnd,
            "'~/O' hides the text that follows and no '~/N' comes after it: the rest of the "
@@ -44,8 +46,7 @@ class CodeChecker {
  private:
   void Warn(const DocumentCode& code, std::string_view id, std::string message,
             std::string hint = {}) {
-    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message),
-                         std::string(id), std::move(hint)});
+    findings_.push_back(WarningAt(document_, code, id, std::move(message), std::move(hint)));
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, code.length);
@@ -158,10 +159,29 @@ class CodeChecker {
            "the " + std::string(command.argument) + " of " + name + " is " +
                std::to_string(length) + " characters, the viewer takes " +
                std::to_string(command.limit) + ": " + std::string(command.beyond));
-    } else if (code.key == 'X') {
-      Warn(code, warning::kCommand,
-           "'~/X' runs the command '" + image::Cp437ToUtf8(argument.bytes) +
-               "' on the reader's machine when its line is shown");
+    }
+  }
+
+  // Each command drawing can reach, from the line's start or from inside it.
+  void CheckCommandLines() {
+    for (const codes::CommandLine& command : codes::FindCommandLines(document_.text)) {
+      const codes::SourcePosition at = document_.At(command.line, command.column);
+      const std::string shown = codes::PrintableCommand(
+          {reinterpret_cast<const char*>(command.text.data()), command.text.size()});
+      if (command.too_long) {
+        continue;  // said with the argument's length
+      }
+      std::string message = "'~/X' runs the command '" + shown + "' on the reader's machine ";
+      message += command.mid_line_only
+                     ? "when drawing of its line starts mid-line (after a sideways move or a "
+                       "label jump); read from the line's start it is no command"
+                     : "when its line is shown";
+      if (command.refused) {
+        message = "'~/X' holds the command '" + shown + "': docshow does not run it, since " +
+                  std::string(*command.refused);
+      }
+      findings_.push_back(
+          {Severity::kWarning, at, std::move(message), std::string(warning::kCommand)});
     }
   }
 

@@ -41,6 +41,12 @@ std::string Document::Quote(size_t line, size_t byte, size_t length) const {
   return image::Cp437ToUtf8(bytes.subspan(byte, std::min(length, bytes.size() - byte)));
 }
 
+Finding WarningAt(const Document& document, const codes::DocumentCode& code, std::string_view id,
+                  std::string message, std::string hint) {
+  return {Severity::kWarning, document.At(code), std::move(message), std::string(id),
+          std::move(hint)};
+}
+
 std::vector<Finding> LintDocument(const Document& document) {
   std::vector<Finding> findings = document.conversion;
   CheckCodes(document, findings);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/codes/document_codes.h"
@@ -42,6 +43,10 @@ struct Document {
   std::vector<std::pair<size_t, size_t>> line_bytes_;  // start and length of each line in text
 };
 
+// A warning at `code`, named `id` (warning_ids.h), with a fix `hint` where there is one.
+Finding WarningAt(const Document& document, const codes::DocumentCode& code, std::string_view id,
+                  std::string message, std::string hint = {});
+
 // Adds what each check finds to `findings`.
 void CheckCodes(const Document& document, std::vector<Finding>& findings);
 void CheckLabels(const Document& document, std::vector<Finding>& findings);
@@ -50,10 +55,14 @@ void CheckLineWidths(const Document& document, std::vector<Finding>& findings);
 // page relies on, hidden text that Right shows, commands another label's page runs.
 void CheckReach(const Document& document, std::vector<Finding>& findings);
 // Runs the viewer headless from the screens a reader reaches at once: needs the image. `cut`
-// says, at any interrupt call, whether the viewer has just had to cut a chain of restarts.
+// says, at any interrupt call, whether the viewer has just had to cut a chain of restarts. The
+// check watches at most `most_calls` interrupt calls of the viewer: a few seconds of work, some
+// hundred times what the pages and labels of an ordinary document take.
 using CutProbe = std::function<bool(const image::ProgramSegment&)>;
+inline constexpr uint64_t kMostRestartCheckCalls = 20'000'000;
 void CheckRestarts(const Document& document, std::vector<Finding>& findings,
-                   const CutProbe& cut = render::RestartChainCut);
+                   const CutProbe& cut = render::RestartChainCut,
+                   uint64_t most_calls = kMostRestartCheckCalls);
 
 // All of the checks, the findings in text order.
 std::vector<Finding> LintDocument(const Document& document);

@@ -1,10 +1,11 @@
 // docshow lint: what in a document will not do what it seems to, as a compiler would say it.
+#include "hosts/lint/lint_command.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "hosts/cli/commands.h"
 #include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
 #include "hosts/lint/warning_ids.h"
@@ -37,7 +38,7 @@ int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& 
 
 }  // namespace
 
-void AddLintCommand(CLI::App& app) {
+void AddLintCommand(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<prepare::TextOptions>();
   auto diagnostics = std::make_shared<lint::DiagnosticOptions>();
   CLI::App* lint = app.add_subcommand(
@@ -63,11 +64,13 @@ void AddLintCommand(CLI::App& app) {
       "does (\"CafΘ\"), with the --encoding that reads it; notes are worth knowing but often "
       "meant (each character --translit stood in for, '○' kept as the tab byte). Restarts "
       "without end are found by running the viewer headless from the first screen, each page and "
-      "each label (commands are never run). The names, for -Wno-NAME and -Werror=NAME: " +
+      "each label (commands are never run; a chain still going after 20 million of the viewer's "
+      "calls is named where it starts). The names, for -Wno-NAME and -Werror=NAME: " +
       names +
       ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
       "when the file cannot be read or is a broken image, or the command line is wrong.");
-  lint->callback([options, diagnostics] { SetExitCode(RunLint(*options, *diagnostics)); });
+  lint->callback(
+      [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
 }
 
 }  // namespace docshow::hosts

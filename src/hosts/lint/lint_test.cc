@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/load_document.h"
 #include "image/segment.h"
+#include "test_support/command_test.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::lint {
 namespace {
 
-using hosts::testing::CommandTest;
-using hosts::testing::Outcome;
+using testing::CommandTest;
+using testing::Outcome;
 
 class LintCommandTest : public CommandTest {};
 
@@ -92,6 +92,24 @@ TEST_F(LintCommandTest, EachMistakeGivesItsLine) {
       {"~/X{dir /w}\n",
        "doc.txt:1:1: warning: '~/X' runs the command 'dir /w' on the reader's machine when its "
        "line is shown [-Wcommand]\n"},
+      // Read from the line's start these are text; drawn from the second tilde (the document
+      // jumps to its own label at column 11) or from inside a title, they run.
+      // (The command sends the view to the top, whose jump brings it back: a chain the viewer
+      // cuts.)
+      {"Welcome~/1\n0123456789~#1 a label\n123456789~~/X{touch RAN}\nend\n",
+       "doc.txt:1:8: warning: restarts without end: the view keeps coming back to where it was, "
+       "and the viewer cuts the chain (after F1; the command on line 1) [-Wendless-restart]\n"
+       "doc.txt:3:11: warning: '~/X' runs the command 'touch RAN' on the reader's machine when "
+       "drawing of its line starts mid-line (after a sideways move or a label jump); read from "
+       "the line's start it is no command [-Wcommand]\n"},
+      {"a ~/H{~/X{rm -rf ~}}\n",
+       "doc.txt:1:7: warning: '~/X' runs the command 'rm -rf ~' on the reader's machine when "
+       "drawing of its line starts mid-line (after a sideways move or a label jump); read from "
+       "the line's start it is no command [-Wcommand]\n"},
+      {std::string("~/X{git clean -fdx\0 --dry-run}\n", 31),
+       "doc.txt:1:1: warning: '~/X' holds the command 'git clean -fdx\\x00 --dry-run': docshow "
+       "does not run it, since it holds a NUL byte, where a shell would end the command "
+       "[-Wcommand]\n"},
       {std::string(84, '-') + "~1Fx\n",
        "doc.txt:1:81: note: the line is 85 columns wide: the reader must move sideways to see "
        "past column 80 [-Wwide-line]\n"},
@@ -265,12 +283,13 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
 }
 
 // The restart check runs the real viewer; whether it cut a chain is asked of `cut`.
-std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut) {
+std::vector<std::string> Restarts(const std::string& text, const CutProbe& cut,
+                                  uint64_t most_calls = kMostRestartCheckCalls) {
   import::ImportedSource source;
   source.text.assign(text.begin(), text.end());
   Document document = DocumentOfText(source, {}, testing::MakeImage(text));
   std::vector<Finding> findings;
-  CheckRestarts(document, findings, cut);
+  CheckRestarts(document, findings, cut, most_calls);
   std::vector<std::string> lines;
   for (const Finding& finding : findings) {
     lines.push_back(FormatFinding("doc.txt", finding));
@@ -312,6 +331,40 @@ TEST(RestartCheckTest, FindsTheCyclesTheViewerCuts) {
     EXPECT_EQ(Restarts(c.text, render::RestartChainCut), std::vector<std::string>{c.expected})
         << c.text;
   }
+}
+
+// Line j holds a label, its own word and a search for the word of line j - 1: from any line the
+// view steps up a line per restart, round the whole document, as does every label press.
+std::string SearchChain(int lines) {
+  std::string text;
+  const auto word = [](int j) { return "W" + std::to_string(1000 + j) + "X"; };
+  for (int j = 0; j < lines; ++j) {
+    text += "~#" + std::to_string(j % 10) + " " + word(j) + " ~/{" + word((j + lines - 1) % lines) +
+            "}\n";
+  }
+  return text;
+}
+
+TEST(RestartCheckTest, FollowsALongChainOnceFromWhereverItIsReached) {
+  // Every page and every label press reaches the same round of 400 lines: it is named once,
+  // from the first screen, and the check ends within its bound.
+  const std::vector<std::string> found = Restarts(SearchChain(400), render::RestartChainCut);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(
+      found[0].starts_with("doc.txt:1:12: warning: restarts without end: the view keeps "
+                           "coming back to where it was, and the viewer cuts the chain "
+                           "(from the first screen; the commands on lines 1, 2, 3, "))
+      << found[0];
+  EXPECT_TRUE(found[0].ends_with(", 399, 400)")) << found[0];
+}
+
+TEST(RestartCheckTest, AChainTooLongToFollowIsAWarningOfItsOwn) {
+  EXPECT_EQ(Restarts(SearchChain(400), render::RestartChainCut, 5000),
+            (std::vector<std::string>{
+                "doc.txt:1:12: warning: restarts too long to follow: the viewer had not read a key "
+                "again when the restart check had watched 5,000 of its calls (from the first "
+                "screen; the chain starts at the command on line 1); no screen after it was "
+                "checked"}));
 }
 
 }  // namespace

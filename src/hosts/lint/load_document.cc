@@ -79,8 +79,9 @@ std::optional<LoadedDocument> LoadDocumentFrom(const prepare::TextOptions& optio
   if (const std::optional<prepare::MakeFailure> made_failure =
           prepare::MakeDocumentImage(options, std::move(file), made)) {
     loaded.fails_outside_text = made_failure->line == 0;  // the title, the notice
-    loaded.errors.push_back(
-        {Severity::kError, {std::max<size_t>(made_failure->line, 1), 1}, made_failure->message});
+    loaded.errors.push_back({Severity::kError,
+                             {std::max<size_t>(made_failure->line, 1), 1},
+                             made_failure->error.message});
   } else {
     loaded.document.image = std::move(made.image);
   }

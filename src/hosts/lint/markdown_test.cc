@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
 #include "hosts/lint/load_document.h"
+#include "test_support/assert_ok.h"
+#include "test_support/command_test.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::lint {
@@ -16,10 +17,9 @@ namespace {
 
 using docshow::testing::Played;
 using docshow::testing::PlayImage;
-using docshow::testing::PlaySucceeded;
 using docshow::testing::TrimmedRow;
-using hosts::testing::CommandTest;
-using hosts::testing::Outcome;
+using testing::CommandTest;
+using testing::Outcome;
 
 class MarkdownCommandTest : public CommandTest {};
 
@@ -151,7 +151,7 @@ void ExpectKeysReachTheirSections(const std::vector<uint8_t>& image, size_t expe
     script += " F" + std::to_string(key) + " dump";
   }
   const Played played = PlayImage(image, script);
-  ASSERT_TRUE(PlaySucceeded(played)) << name;
+  ASSERT_OK(played) << name;
   const std::vector<std::string> sections = MenuSections(played.screen(0));
   ASSERT_EQ(sections.size(), expected_sections) << name;
   for (size_t k = 0; k < sections.size(); ++k) {

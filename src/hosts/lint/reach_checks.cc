@@ -11,6 +11,7 @@
 #include "hosts/lint/document.h"
 #include "hosts/lint/warning_ids.h"
 #include "image/layout.h"
+#include "navigate/movement.h"
 
 namespace docshow::lint {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 using codes::CodeKind;
 using codes::DocumentCode;
 
-constexpr size_t kRightStep = 20;       // the columns Right moves the view
-constexpr uint8_t kFirstColour = 0x1F;  // the viewer's colour before any colour code
+constexpr size_t kRightStep = navigate::kSideStep;  // the columns Right moves the view
 
 uint8_t ColourOf(const Document& document, const DocumentCode& code) {
   const std::span<const uint8_t> line = document.Line(code.line);
@@ -88,8 +88,7 @@ class ReachChecker {
  private:
   void Warn(const DocumentCode& code, std::string_view id, std::string message,
             std::string hint = {}) {
-    findings_.push_back({Severity::kWarning, document_.At(code), std::move(message),
-                         std::string(id), std::move(hint)});
+    findings_.push_back(WarningAt(document_, code, id, std::move(message), std::move(hint)));
   }
   std::string Text(const DocumentCode& code) const {
     return document_.Quote(code.line, code.column, std::min<size_t>(code.length, 3));
@@ -148,7 +147,7 @@ class ReachChecker {
   // who pages through from the top sees it.
   std::vector<std::pair<uint8_t, std::optional<DocumentCode>>> ColoursAtLineStarts() const {
     std::vector<std::pair<uint8_t, std::optional<DocumentCode>>> colours;
-    uint8_t colour = kFirstColour;
+    uint8_t colour = image::kInitialTextAttribute;
     std::optional<DocumentCode> set_by;
     for (const codes::ScannedLine& line : document_.lines) {
       colours.emplace_back(colour, set_by);
@@ -172,7 +171,7 @@ class ReachChecker {
     const size_t first_screen_end = std::min<size_t>(document_.lines.size(), image::kTextRows);
     const uint8_t after_first_screen = first_screen_end < colours.size()
                                            ? colours[first_screen_end].first
-                                       : colours.empty() ? kFirstColour
+                                       : colours.empty() ? image::kInitialTextAttribute
                                                          : colours.back().first;
     for (const Label& label : labels_) {
       if (label.line < first_screen_end) {

@@ -15,7 +15,9 @@ constexpr std::array kNames = {
     WarningName{warning::kMissingBrace, "~/X, ~/H or ~/F without its '{'"},
     WarningName{warning::kUnclosedArgument, "an argument without its '}' on the line"},
     WarningName{warning::kLongArgument, "an argument longer than the viewer takes"},
-    WarningName{warning::kCommand, "every ~/X, with the command it runs"},
+    WarningName{
+        warning::kCommand,
+        "every ~/X{ drawing can reach, from the line's start or mid-line, with its command"},
     WarningName{warning::kQuitFirstPage, "~/Q on the first screen"},
     WarningName{warning::kHiddenToEnd, "~/O with no ~/N after it"},
     WarningName{warning::kLockedToEnd, "~/P with no ~/R after it"},
@@ -23,6 +25,7 @@ constexpr std::array kNames = {
     WarningName{warning::kRepeatedLabel, "a label that only a second key press reaches (note)"},
     WarningName{warning::kWideLine, "a line wider than 80 columns (note)"},
     WarningName{warning::kEndlessRestart, "restarts without end that the viewer cuts"},
+    WarningName{warning::kRestartTooLong, "restarts too long for lint to follow to their end"},
     WarningName{warning::kCodePast80, "a code past the 80 columns the viewer reads"},
     WarningName{warning::kColourBeforeJump, "a label whose lines rely on a colour set above it"},
     WarningName{warning::kHiddenPastRight, "hidden text that shows once the reader moves right"},

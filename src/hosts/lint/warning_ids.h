@@ -22,6 +22,7 @@ inline constexpr std::string_view kMissingLabel = "missing-label";
 inline constexpr std::string_view kRepeatedLabel = "repeated-label";
 inline constexpr std::string_view kWideLine = "wide-line";
 inline constexpr std::string_view kEndlessRestart = "endless-restart";
+inline constexpr std::string_view kRestartTooLong = "restart-too-long";
 inline constexpr std::string_view kCodePast80 = "code-past-80";
 inline constexpr std::string_view kColourBeforeJump = "colour-before-jump";
 inline constexpr std::string_view kHiddenPastRight = "hidden-past-right";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/markdown/contents.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::markdown {
 namespace {
@@ -27,7 +28,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 MarkdownDocument Convert(std::string_view markdown, const MarkdownOptions& options = {}) {
   Result<MarkdownDocument> made = ConvertMarkdown(Bytes(markdown), options);
-  EXPECT_TRUE(made.ok()) << made.error().message;
+  EXPECT_OK(made);
   return made.ok() ? std::move(*made) : MarkdownDocument{};
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "test_support/assert_ok.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -76,14 +78,14 @@ TEST(ParseKeyScriptTest, ReadsEveryKindOfItem) {
   };
   for (const ParseCase& c : cases) {
     const Result<KeyScript> parsed = ParseKeyScript(c.script);
-    ASSERT_TRUE(parsed.ok()) << c.script << ": " << parsed.error().message;
+    ASSERT_OK(parsed) << c.script;
     EXPECT_EQ(Render(*parsed), c.expected) << c.script;
   }
 }
 
 TEST(ParseKeyScriptTest, RemembersWhereEachItemStands) {
   const Result<KeyScript> parsed = ParseKeyScript("Down  \"ab\"\n  [Up] wait:3");
-  ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+  ASSERT_OK(parsed);
   ASSERT_EQ(parsed->size(), 5u);
   const std::pair<int, int> expected[] = {{1, 1}, {1, 8}, {1, 9}, {2, 3}, {2, 8}};
   for (size_t i = 0; i < parsed->size(); ++i) {

@@ -1,16 +1,17 @@
 // docshow play: runs a document image headless and prints snapshots of its screen.
+#include "hosts/player/play_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
-#include "hosts/cli/usage.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
 #include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
+#include "hosts/usage/usage.h"
 
 namespace docshow::hosts {
 namespace {
@@ -49,7 +50,7 @@ int RunPlay(const PlayArguments& args, const CLI::App& command) {
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& app) {
+void AddPlayCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<PlayArguments>();
   CLI::App* play = app.add_subcommand(
       "play",
@@ -76,7 +77,7 @@ void AddPlayCommand(CLI::App& app) {
       "current folder, never through a symbolic link that leads out of it, never over the image.\n"
       "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or\n"
       "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).");
-  play->callback([args, play] { SetExitCode(RunPlay(*args, *play)); });
+  play->callback([args, play, &exit_code] { exit_code = RunPlay(*args, *play); });
 }
 
 }  // namespace docshow::hosts

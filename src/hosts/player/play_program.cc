@@ -59,7 +59,7 @@ Result<std::vector<Snapshot>> RunScript(std::span<const uint8_t> program_file,
       return Error{fault.what()};
     }
   } catch (const platform::RunawayProgram& runaway) {
-    return Error{std::string("stopped the program: ") + runaway.what()};
+    return Error{std::string("stopped the program: ") + runaway.what(), ErrorKind::kRunaway};
   } catch (const std::runtime_error& fault) {
     // A service the PC does not give, a service misused, or a script that cannot be played.
     return Error{fault.what()};

@@ -11,6 +11,7 @@
 #include "image/coding.h"
 #include "platform/pc.h"
 #include "platform/test_support.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::hosts {
 namespace {
@@ -63,7 +64,7 @@ TEST(PlayProgramTest, ClockGivesOneTickPerReadingFromZero) {
     }
     pc.ReadKey();
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(readings, (std::vector<uint32_t>{0, 1, 2, 3}));
 }
 
@@ -77,7 +78,7 @@ TEST(PlayProgramTest, WaitJumpsTheClockForAProgramThatReadsTheKeyboard) {
     }
     readings.push_back(pc.ReadTickCount());
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   // 'a' comes at once. wait:10 starts when the next reading would give 2 and ends at 12, where
   // the clock jumps to; wait:5 starts at 13 and ends at 18.
   EXPECT_EQ(readings, (std::vector<uint32_t>{0, 1, 12, 18}));
@@ -103,7 +104,7 @@ TEST(PlayProgramTest, PollingLoopThatWatchesTheClockStepsOnMultiplesOfItsPeriod)
     }
     pc.ReadKey();
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   // wait:30 is taken at the poll after the first step (clock at 9) and ends at 39: Esc is seen
   // at the poll after the step at 40, and the clock never jumped.
   EXPECT_EQ(steps, (std::vector<uint32_t>{8, 16, 24, 32, 40}));
@@ -119,7 +120,7 @@ TEST(PlayProgramTest, WaitJumpsTheClockForALoopThatPollsWithoutReadingIt) {
     pc.ReadKey();
     tick_after_pause = pc.ReadTickCount();
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(tick_after_pause, 50u);
 }
 
@@ -132,7 +133,7 @@ TEST(PlayProgramTest, KeysTypedAheadAreInTheBufferAtOnce) {
       typed += static_cast<char>(pc.ReadKey().character);
     }
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   // a and b before the start; c when the buffer is empty, with d, e and f behind it; g right
   // after the dump, at the same wait; h at the next wait.
   EXPECT_EQ(waiting_before, (std::vector<int>{2, 1, 0, 3, 2, 1, 0, 0, 0}));
@@ -150,7 +151,7 @@ TEST(PlayProgramTest, LoopThatEmptiesTheBufferBeforeWaitingGetsTheNextKey) {
     kept.push_back(pc.ReadKey());
     pc.Terminate(0);
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(kept, (std::vector<Key>{{'z', 0x2C}}));
 }
 
@@ -165,7 +166,7 @@ TEST(PlayProgramTest, DumpsShowTheScreenAtTheNextWaitAndTheEndIsLast) {
     Print(pc, "D\a\a");
     pc.Terminate(3);
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   struct Expected {
     std::string row;
     bool ended;
@@ -198,7 +199,7 @@ TEST(PlayProgramTest, EndsWaitingWhenTheScriptIsUsedUp) {
       Print(pc, "k");
     }
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(keys_read, 2);
   ASSERT_EQ(snapshots->size(), 2u);
   EXPECT_EQ(Row((*snapshots)[0], 0), "k");
@@ -213,7 +214,7 @@ TEST(PlayProgramTest, PollingProgramEndsWaitingToo) {
       pc.ReadTickCount();
     }
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   ASSERT_EQ(snapshots->size(), 1u);
   EXPECT_FALSE(snapshots->back().ended);
 }
@@ -230,6 +231,7 @@ TEST(PlayProgramTest, ProgramThatNeverLooksAtTheKeyboardIsStopped) {
       },
       options);
   ASSERT_FALSE(snapshots.ok());
+  EXPECT_TRUE(snapshots.error().IsRunaway());
   EXPECT_NE(snapshots.error().message.find("stopped the program"), std::string::npos)
       << snapshots.error().message;
   EXPECT_NE(snapshots.error().message.find("run away"), std::string::npos)
@@ -280,7 +282,7 @@ TEST(PlayProgramTest, PassesTheOptionsToThePc) {
         pc.CloseHandle(*handle);
       },
       options);
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(mode, 7);
   EXPECT_EQ(files.contents["OUT.TXT"], "OUT");
   EXPECT_EQ(calls, 4);
@@ -292,7 +294,7 @@ TEST(PlayProgramTest, HostCommandOutputLandsOnTheEmulatedScreen) {
     pc.machine().host().RunShellCommand(pc.machine(), "echo one; echo two >&2");
     pc.ReadKey();
   });
-  ASSERT_TRUE(snapshots.ok()) << snapshots.error().message;
+  ASSERT_OK(snapshots);
   EXPECT_EQ(Row(snapshots->back(), 0), "one");
   EXPECT_EQ(Row(snapshots->back(), 1), "two");
   EXPECT_EQ(snapshots->back().screen.cursor_row, 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "hosts/codes/command_lines.h"
 #include "hosts/player/shell_command.h"
 
 namespace docshow::hosts {
@@ -70,21 +71,25 @@ uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
   return static_cast<uint32_t>(now_++ % platform::kTicksPerDay);
 }
 
-void PlayerHost::SetCommandRule(bool allow_commands,
-                                std::function<void(std::string_view command)> on_refused_command) {
+void PlayerHost::SetCommandRule(bool allow_commands, RefusedCommandReport on_refused_command) {
   allow_commands_ = allow_commands;
   on_refused_command_ = std::move(on_refused_command);
 }
 
 bool PlayerHost::ConsentToCommand(platform::Machine&, std::string_view command) {
-  if (!allow_commands_ && on_refused_command_) {
-    on_refused_command_(command);
+  const std::optional<std::string_view> refusal = codes::HostRefusal(command);
+  if (allow_commands_ && !refusal) {
+    return true;
   }
-  return allow_commands_;
+  if (on_refused_command_) {
+    on_refused_command_(command, refusal);
+  }
+  return false;
 }
 
 void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
-  machine.WriteConsole(ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_)));
+  machine.WriteConsole(
+      ToConsoleLineEnds(RunShellCapturingOutput(command, working_directory_, command_groups_)));
 }
 
 Snapshot PlayerHost::TakeSnapshot(const platform::Machine& machine) const {

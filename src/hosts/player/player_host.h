@@ -13,6 +13,7 @@
 
 #include "hosts/player/key_script.h"
 #include "hosts/player/play_program.h"
+#include "hosts/shell/shell_process.h"
 #include "image/result.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -51,10 +52,10 @@ class PlayerHost : public platform::Host {
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
   // Whether the document's commands run, and who hears of one that is refused (may be empty).
-  void SetCommandRule(bool allow_commands,
-                      std::function<void(std::string_view command)> on_refused_command);
+  void SetCommandRule(bool allow_commands, RefusedCommandReport on_refused_command);
 
-  // A player cannot ask anyone: a command runs only when the rule allows commands.
+  // A player cannot ask anyone: a command runs only when the rule allows commands, and never one
+  // that codes::HostRefusal refuses.
   bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
   // Runs the command on the host and shows its output on the emulated console.
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
@@ -78,6 +79,8 @@ class PlayerHost : public platform::Host {
 
   KeyScript script_;
   std::string working_directory_;
+  // What the commands run left behind them; ended when the player goes.
+  CommandGroups command_groups_;
   size_t next_ = 0;  // the next item of script_ to take
   // The tick the next reading gives; it counts on past midnight, readings wrap.
   uint64_t now_ = 0;
@@ -85,7 +88,7 @@ class PlayerHost : public platform::Host {
   bool clock_read_since_last_wait_ = false;
   int beeps_ = 0;
   bool allow_commands_ = false;
-  std::function<void(std::string_view command)> on_refused_command_;
+  RefusedCommandReport on_refused_command_;
   std::vector<Snapshot> snapshots_;
   std::function<Status(Snapshot snapshot)> sink_;
   std::optional<StillState> still_;

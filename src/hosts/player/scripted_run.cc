@@ -33,12 +33,14 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
   const CommandPolicy policy = machine.Commands(CommandPolicy::kRefuse);
   options.allow_commands = policy == CommandPolicy::kRun;
   // The reason as the command line gave it: refused by --no-commands, or for want of
-  // --allow-commands.
+  // --allow-commands; a command docshow never runs says its own.
   const std::string reason = machine.no_commands ? "--no-commands" : "no --allow-commands";
-  options.on_refused_command = [name = std::string(command_name),
-                                reason](std::string_view command) {
-    std::cerr << "docshow " << name << ": did not run the document's command (" << reason
-              << "): " << PrintableCommand(command) << "\n";
+  options.on_refused_command = [name = std::string(command_name), reason](
+                                   std::string_view command,
+                                   std::optional<std::string_view> refusal) {
+    std::cerr << "docshow " << name << ": did not run the document's command ("
+              << (refusal ? std::string(*refusal) : reason) << "): " << PrintableCommand(command)
+              << "\n";
   };
   options.on_unwritten = [name = std::string(command_name)](const platform::Unwritten& problem) {
     std::cerr << "docshow " << name << ": " << DescribeUnwritten(problem) << "\n";

@@ -1,7 +1,8 @@
 #include "hosts/player/shell_command.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,62 +11,72 @@
 namespace docshow::hosts {
 namespace {
 
-constexpr int kCannotRun = 127;
+// Where the kernel cannot tell of a process's end through a file descriptor, the output is read
+// with a look at the shell this often.
+constexpr int kExitLookMs = 10;
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void RunChild(int output_fd, const char* command, const char* directory) {
-  const int null_fd = open("/dev/null", O_RDONLY);
-  if (null_fd >= 0) {
-    dup2(null_fd, STDIN_FILENO);
+// Appends what `fd` holds now, without waiting for more.
+void ReadWhatIsThere(int fd, std::string& output) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+      output.append(buffer, static_cast<size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      return;
+    }
   }
-  dup2(output_fd, STDOUT_FILENO);
-  dup2(output_fd, STDERR_FILENO);
-  if (chdir(directory) != 0) {
-    static constexpr char kMessage[] = "sh: cannot change to the working directory\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    _exit(kCannotRun);
-  }
-  execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
-  static constexpr char kMessage[] = "sh: cannot run /bin/sh\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(kCannotRun);
 }
 
 }  // namespace
 
-std::string RunShellCapturingOutput(std::string_view command,
-                                    const std::string& working_directory) {
-  // Both strings are made before fork: the child may not allocate.
-  const std::string command_line(command);
-  const std::string directory = working_directory.empty() ? "." : working_directory;
+std::string RunShellCapturingOutput(std::string_view command, const std::string& working_directory,
+                                    CommandGroups& groups) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     return std::string("sh: cannot make a pipe: ") + std::strerror(errno) + "\n";
   }
-  const pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return std::string("sh: cannot start a process: ") + std::strerror(errno) + "\n";
-  }
-  if (child == 0) {
-    RunChild(fds[1], command_line.c_str(), directory.c_str());
-  }
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t shell = StartShell(std::string(command), {null_fd, fds[1]},
+                                 working_directory.empty() ? "." : working_directory);
+  const int start_error = errno;
   close(fds[1]);
+  if (null_fd >= 0) {
+    close(null_fd);
+  }
+  if (shell < 0) {
+    close(fds[0]);
+    return std::string("sh: cannot start a process: ") + std::strerror(start_error) + "\n";
+  }
+  // Read until the shell exits: a background job it started may hold the pipe open for as long
+  // as it runs, and it is not waited for.
+  const int exit_fd = static_cast<int>(syscall(SYS_pidfd_open, shell, 0));
   std::string output;
-  char buffer[4096];
-  while (true) {
-    const ssize_t count = read(fds[0], buffer, sizeof buffer);
-    if (count > 0) {
-      output.append(buffer, static_cast<size_t>(count));
-    } else if (count == 0 || errno != EINTR) {
+  bool reading = true;
+  while (reading && !ShellExited(shell, false)) {
+    pollfd ready[] = {{fds[0], POLLIN, 0}, {exit_fd, POLLIN, 0}};
+    if (poll(ready, exit_fd >= 0 ? 2 : 1, exit_fd >= 0 ? -1 : kExitLookMs) < 0 && errno != EINTR) {
       break;
     }
+    if (ready[0].revents != 0) {
+      char buffer[4096];
+      const ssize_t count = read(fds[0], buffer, sizeof buffer);
+      if (count > 0) {
+        output.append(buffer, static_cast<size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        reading = false;  // the shell closed its output: only its exit is left to wait for
+      }
+    }
   }
+  ShellExited(shell, true);
+  // What the shell wrote before it exited is in the pipe; what others write later is not read.
+  ReadWhatIsThere(fds[0], output);
   close(fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  if (exit_fd >= 0) {
+    close(exit_fd);
   }
+  groups.Finish(shell);
   return output;
 }
 

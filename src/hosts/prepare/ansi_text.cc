@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hosts/codes/document_codes.h"
+#include "hosts/pc_display/cell_style.h"
 #include "image/cp437.h"
 
 namespace docshow::prepare {
@@ -11,9 +12,9 @@ namespace {
 constexpr uint8_t kInitialAttribute = 0x1F;
 constexpr char kReset[] = "\x1B[0m";
 
-// The PC numbers its colours blue first, ANSI red first: the bits for red and blue swap.
+// The ANSI colour number of a PC colour (0..7) as the digit an SGR parameter ends with.
 char AnsiDigit(unsigned pc) {
-  return static_cast<char>('0' + ((pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2));
+  return static_cast<char>('0' + hosts::TerminalColour(static_cast<uint8_t>(pc & 7)));
 }
 
 void PutSgr(uint8_t attribute, std::string& out) {

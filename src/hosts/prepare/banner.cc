@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/cli/commands.h"
 #include "image/coding.h"
 #include "image/layout.h"
 
@@ -78,7 +77,7 @@ Result<std::vector<uint8_t>> ComposeBanner(std::span<const uint8_t> notice) {
   }
 
   std::vector<uint8_t> banner;
-  const std::string tool_line = std::string(hosts::kVersion) + std::string(kToolLineTail);
+  const std::string tool_line = std::string(kVersion) + std::string(kToolLineTail);
   AppendLine(banner, Bytes(tool_line));
   AppendLine(banner, Bytes(kRightsLine));
   for (Line line : notice_lines) {

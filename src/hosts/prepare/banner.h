@@ -10,6 +10,10 @@
 
 namespace docshow::prepare {
 
+// docshow and its version, as --version and the banner of every image name them; DOCSHOW_VERSION
+// comes from the project version in the build.
+inline constexpr const char* kVersion = "docshow " DOCSHOW_VERSION;
+
 inline constexpr size_t kMaxNoticeLines = 5;
 
 // The owner's notice of an image made without one, as document text (CR LF lines).

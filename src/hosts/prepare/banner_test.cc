@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_support/assert_ok.h"
+
 namespace docshow::prepare {
 namespace {
 
@@ -25,7 +27,7 @@ std::string Expected(std::string_view notice_lines) {
 
 TEST(ComposeBanner, DefaultNotice) {
   Result<std::vector<uint8_t>> banner = ComposeBanner(DefaultNotice());
-  ASSERT_TRUE(banner.ok()) << banner.error().message;
+  ASSERT_OK(banner);
   EXPECT_EQ(Text(*banner), Expected("This document is the property of its author.\r\n"
                                     "All rights reserved.\r\n"
                                     "It may be reprinted only with the author's permission.\r\n"));
@@ -48,7 +50,7 @@ TEST(ComposeBanner, NoticesThatFit) {
   };
   for (const auto& c : cases) {
     Result<std::vector<uint8_t>> banner = ComposeBanner(Bytes(c.notice));
-    ASSERT_TRUE(banner.ok()) << c.name << ": " << banner.error().message;
+    ASSERT_OK(banner) << c.name;
     EXPECT_EQ(Text(*banner), Expected(c.lines)) << c.name;
   }
 }
@@ -57,7 +59,7 @@ TEST(ComposeBanner, FillsTheBlockExactlyOrSaysByHowMuchItIsOver) {
   const size_t room = 388 - kHead.size() - kTail.size() - 2;  // for the notice, line ends included
   const std::string exact = std::string(room - 2, 'n') + "\r\n";
   Result<std::vector<uint8_t>> fits = ComposeBanner(Bytes(exact));
-  ASSERT_TRUE(fits.ok()) << fits.error().message;
+  ASSERT_OK(fits);
   EXPECT_EQ(Text(*fits), std::string(kHead) + exact + std::string(kTail) + "\r\n");
 
   Result<std::vector<uint8_t>> over = ComposeBanner(Bytes("n" + exact));

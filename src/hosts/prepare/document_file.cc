@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/cli/usage.h"
 #include "hosts/files/file_io.h"
 #include "hosts/run/run_arguments.h"
+#include "hosts/usage/usage.h"
 #include "image/check.h"
 
 namespace docshow::prepare {
@@ -35,9 +35,10 @@ Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
   MadeDocument made;
   if (const std::optional<MakeFailure> failure =
           MakeDocumentImage(options, std::move(*file), made)) {
-    return Error{failure->in_build
-                     ? "cannot make a document of " + options.text_path + ": " + failure->message
-                     : failure->message};
+    const Error& error = failure->error;
+    return Error{error.DoesNotFit()
+                     ? "cannot make a document of " + options.text_path + ": " + error.message
+                     : error.message};
   }
   return std::move(made.image);
 }

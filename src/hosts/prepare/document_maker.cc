@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/cli/usage.h"
 #include "hosts/files/file_io.h"
 #include "hosts/import/text_encoding.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/default_title.h"
+#include "hosts/usage/usage.h"
 #include "image/image_builder.h"
 #include "image/layout.h"
 #include "image/viewer_code.h"
@@ -115,7 +115,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDoc
   Result<std::vector<uint8_t>> source =
       hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
   if (!source) {
-    return MakeFailure{source.error().message};
+    return MakeFailure{Error{source.error().message}};
   }
   return MakeDocumentImage(options, std::move(*source), made);
 }
@@ -227,11 +227,11 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
                                              MadeDocument& made) {
   Result<import::ImportedSource> source = ImportText(options, file);
   if (!source) {
-    return MakeFailure{source.error().message};
+    return MakeFailure{Error{source.error().message}};
   }
   Result<std::vector<uint8_t>> text = ConvertForImage(options, *source);
   if (!text) {
-    return MakeFailure{text.error().message};
+    return MakeFailure{Error{text.error().message}};
   }
 
   // A title the author gives is taken as written or refused; one made from the source's own
@@ -241,7 +241,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
       : source->title ? DefaultTitle(*source->title)
                       : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {
-    return MakeFailure{"title: " + title.error().message};
+    return MakeFailure{Error{"title: " + title.error().message}};
   }
 
   std::vector<uint8_t> notice = DefaultNotice();
@@ -249,18 +249,19 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
     Result<std::vector<uint8_t>> notice_source =
         hosts::ReadWholeFile(options.notice_path, hosts::kMaxTextFileBytes);
     if (!notice_source) {
-      return MakeFailure{notice_source.error().message};
+      return MakeFailure{Error{notice_source.error().message}};
     }
     Result<std::vector<uint8_t>> converted = ConvertSourceText(*notice_source);
     if (!converted) {
-      return MakeFailure{options.notice_path + ": " + converted.error().message};
+      return MakeFailure{Error{options.notice_path + ": " + converted.error().message}};
     }
     notice = std::move(*converted);
   }
   Result<std::vector<uint8_t>> banner = ComposeBanner(notice);
   if (!banner) {
-    return MakeFailure{(options.notice_path.empty() ? "the default notice" : options.notice_path) +
-                       ": " + banner.error().message};
+    return MakeFailure{
+        Error{(options.notice_path.empty() ? "the default notice" : options.notice_path) + ": " +
+              banner.error().message}};
   }
 
   Result<std::vector<uint8_t>> image =
@@ -273,7 +274,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
                  (source->places ? ": a larger --width makes fewer lines, or split the file"
                                  : ": split the file");
     }
-    return MakeFailure{message, true, last ? *last + 1 : 0};
+    return MakeFailure{Error{message, ErrorKind::kDoesNotFit}, last ? *last + 1 : 0};
   }
   made.source = std::move(*source);
   made.image = std::move(*image);

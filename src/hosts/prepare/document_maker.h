@@ -62,11 +62,10 @@ struct MadeDocument {
 };
 
 // Reads the text file (and the notice) and makes its document image. An error names the file
-// and what is wrong, in make's words; one that only the image's build finds (the text too long)
-// comes as BuildImage gives it, for the caller to name the image.
+// and what is wrong, in make's words; one that only the image's build finds (the parts do not
+// fit: Error::DoesNotFit) comes as BuildImage gives it, for the caller to name the image.
 struct MakeFailure {
-  std::string message;
-  bool in_build = false;
+  Error error;
   size_t line = 0;  // the line of the text file the failure is at (from 1); 0 for none
 };
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made);

@@ -1,4 +1,6 @@
 // The make, check and extract commands of docshow.
+#include "hosts/prepare/image_commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/ansi_text.h"
@@ -58,8 +59,9 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
     if (const size_t errors = report ? report->ReportErrors(options.text, *file).errors : 0) {
       return not_writing(errors, "error");
     }
-    return Fail(failure->in_build ? "cannot make " + options.image_path + ": " + failure->message
-                                  : failure->message);
+    const Error& error = failure->error;
+    return Fail(error.DoesNotFit() ? "cannot make " + options.image_path + ": " + error.message
+                                   : error.message);
   }
   const NamedInput inputs[] = {{options.text.text_path, "the text file"},
                                {options.text.notice_path, "the notice file"}};
@@ -83,14 +85,14 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
   return 0;
 }
 
-// The host commands the document runs, so that a reader can look before viewing it.
+// The host commands the document runs, so that a reader can look before viewing it: every one
+// that drawing can reach, shown as the question before it runs shows it.
 void PrintCommandLines(std::span<const uint8_t> file) {
   const Result<std::vector<uint8_t>> text = image::ExtractText(file);
   if (!text) {
     return;  // cannot happen for a checked image
   }
-  const std::vector<codes::ScannedLine> lines = codes::ScanDocument(*text);
-  const std::vector<codes::CommandLine> commands = codes::FindCommandLines(lines);
+  const std::vector<codes::CommandLine> commands = codes::FindCommandLines(*text);
   if (commands.empty()) {
     std::printf("  commands:   none\n");
     return;
@@ -98,9 +100,18 @@ void PrintCommandLines(std::span<const uint8_t> file) {
   std::printf("  commands:   %zu, run by ~/X when the line that holds it is shown\n",
               commands.size());
   for (const codes::CommandLine& command : commands) {
-    std::printf("    line %zu, column %zu: %s%s\n", command.line + 1, command.column + 1,
-                image::Cp437ToUtf8(command.text).c_str(),
-                command.runs ? "" : "  (too long: not run)");
+    std::string shown = codes::PrintableCommand(
+        {reinterpret_cast<const char*>(command.text.data()), command.text.size()});
+    if (command.mid_line_only) {
+      shown += "  (only when drawing starts mid-line: after a sideways move or a label jump)";
+    }
+    if (command.too_long) {
+      shown += "  (not run: too long)";
+    } else if (command.refused) {
+      shown += "  (not run: " + std::string(*command.refused) + ")";
+    }
+    std::printf("    line %zu, column %zu: %s\n", command.line + 1, command.column + 1,
+                shown.c_str());
   }
 }
 
@@ -195,7 +206,7 @@ constexpr const char* kOutputRules =
     "replaced (a FIFO nobody reads is refused); standard output (-o /dev/stdout) is written "
     "whatever it is; a folder, block device or socket is refused.";
 
-void AddMake(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
+void AddMake(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
   auto options = std::make_shared<MakeOptions>();
   CLI::App* make = app.add_subcommand(
       "make", "Turn a text file into a document image: a DOS program that shows the text");
@@ -239,10 +250,10 @@ void AddMake(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
   if (report) {
     report->AddOptions(*make);
   }
-  make->callback([options, report] { SetExitCode(RunMake(*options, report.get())); });
+  make->callback([options, report, &exit_code] { exit_code = RunMake(*options, report.get()); });
 }
 
-void AddCheck(CLI::App& app) {
+void AddCheck(CLI::App& app, int& exit_code) {
   auto image_path = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand(
       "check",
@@ -252,14 +263,17 @@ void AddCheck(CLI::App& app) {
       ->required()
       ->type_name("FILE");
   check->footer(
-      "It also lists the host commands the document runs (~/X{...}) with their line, column "
-      "and command text, so that you can look before viewing it. A broken image gets a message "
+      "It also lists the host commands the document can run (~/X{...}) with their line, column "
+      "and command text as the question before one runs shows it, so that you can look before "
+      "viewing it: every ~/X{ in the text, also one that runs only when drawing starts mid-line "
+      "(after a sideways move or a label jump) and one docshow never runs. A broken image gets a "
+      "message "
       "naming what is broken and exit status 1; an image longer than 65,536 bytes is refused "
       "unread beyond that.");
-  check->callback([image_path] { SetExitCode(RunCheck(*image_path)); });
+  check->callback([image_path, &exit_code] { exit_code = RunCheck(*image_path); });
 }
 
-void AddExtract(CLI::App& app) {
+void AddExtract(CLI::App& app, int& exit_code) {
   auto options = std::make_shared<ExtractOptions>();
   CLI::App* extract = app.add_subcommand("extract", "Write the document text of an image back out");
   extract->add_option("IMAGE", options->image_path, "The document image")
@@ -281,15 +295,15 @@ void AddExtract(CLI::App& app) {
       ->excludes(raw);
   extract->footer(std::string("An image longer than 65,536 bytes is refused unread beyond that. ") +
                   kOutputRules);
-  extract->callback([options] { SetExitCode(RunExtract(*options)); });
+  extract->callback([options, &exit_code] { exit_code = RunExtract(*options); });
 }
 
 }  // namespace
 
-void AddImageCommands(CLI::App& app, std::shared_ptr<prepare::MakeReport> report) {
-  AddMake(app, std::move(report));
-  AddCheck(app);
-  AddExtract(app);
+void AddImageCommands(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport> report) {
+  AddMake(app, exit_code, std::move(report));
+  AddCheck(app, exit_code);
+  AddExtract(app, exit_code);
 }
 
 }  // namespace docshow::hosts

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
+#include "test_support/command_test.h"
 
 namespace {
 
-using ImageCommandsTest = docshow::hosts::testing::CommandTest;
-using docshow::hosts::testing::Outcome;
+using ImageCommandsTest = docshow::testing::CommandTest;
+using docshow::testing::Outcome;
 
 TEST_F(ImageCommandsTest, MakeCheckExtractRoundTrip) {
   Write("notes.txt", "Café ╔══╗\n\tindented ░▒▓\r\nlast line without its end");
@@ -294,7 +294,7 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
     Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
     EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
-    EXPECT_EQ(run.err.rfind(docshow::hosts::testing::MessageStart(c.args), 0), 0u)
+    EXPECT_EQ(run.err.rfind(docshow::testing::MessageStart(c.args), 0), 0u)
         << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
@@ -308,12 +308,25 @@ TEST_F(ImageCommandsTest, CheckListsTheCommandsAnImageRuns) {
     std::string listing;
   } cases[] = {
       {"no commands here\n", "  commands:   none\n"},
+      // Shown with the bytes that the host's shell gets: the PC character of the U+00FC as \x81.
       {"a\n  go ~/X{echo \xC3\xBC > x.txt} ~/X and ~/X{dir\n~/X{" + std::string(124, 'y') + "}\n",
        "  commands:   3, run by ~/X when the line that holds it is shown\n"
-       "    line 2, column 6: echo \xC3\xBC > x.txt\n"
+       "    line 2, column 6: echo \\x81 > x.txt\n"
        "    line 2, column 34: dir\n"
        "    line 3, column 1: " +
-           std::string(124, 'y') + "  (too long: not run)\n"},
+           std::string(124, 'y') + "  (not run: too long)\n"},
+      // A document that jumps to its own label at column 11 draws the last line from the second
+      // tilde on: a command that reads as text from the line's start runs on its first screen.
+      {"Welcome~/1\n0123456789~#1 a label\n123456789~~/X{touch RAN}\nend\n",
+       "  commands:   1, run by ~/X when the line that holds it is shown\n"
+       "    line 3, column 11: touch RAN  (only when drawing starts mid-line: after a sideways "
+       "move or a label jump)\n"},
+      {"~/H{~/X{rm -rf ~}}\n~/X{git clean -fdx" + std::string(1, '\0') + " --dry-run}\n",
+       "  commands:   2, run by ~/X when the line that holds it is shown\n"
+       "    line 1, column 5: rm -rf ~  (only when drawing starts mid-line: after a sideways move "
+       "or a label jump)\n"
+       "    line 2, column 1: git clean -fdx\\x00 --dry-run  (not run: it holds a NUL byte, where "
+       "a shell would end the command)\n"},
   };
   for (const auto& c : cases) {
     Write("t.txt", c.text);

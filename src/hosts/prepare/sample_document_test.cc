@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "hosts/prepare/source_text.h"
+#include "test_support/assert_ok.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::prepare {
 namespace {
 
-using docshow::testing::PlaySucceeded;
 using docshow::testing::PlayText;
 using docshow::testing::Row;
 
@@ -60,7 +60,7 @@ TEST(SampleDocument, ShowsOffTheCommandsAndRunsNone) {
                "F8 wait:16 Space dump wait:200 dump Space wait:16 dump x "
                "Home PgDn PgDn PgDn PgDn PgDn PgDn x End dump",
                options);
-  ASSERT_TRUE(PlaySucceeded(played));
+  ASSERT_OK(played);
   EXPECT_EQ(commands_run, 0);
 
   const platform::Screen& first = played.screen(0);

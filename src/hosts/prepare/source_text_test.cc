@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_support/assert_ok.h"
+
 namespace docshow::prepare {
 namespace {
 
@@ -81,7 +83,7 @@ TEST(ConvertSourceText, Converts) {
   };
   for (const auto& c : cases) {
     Result<std::vector<uint8_t>> text = ConvertSourceText(Bytes(c.source), c.options);
-    ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().message;
+    ASSERT_OK(text) << c.name;
     EXPECT_EQ(Text(*text), c.expected) << c.name;
   }
 }
@@ -111,7 +113,7 @@ TEST(ConvertSourceText, NamesLineAndColumnOfACharacterWithoutAPcGlyph) {
 
 TEST(ConvertLineText, ConvertsCharactersOfOneLine) {
   Result<std::vector<uint8_t>> title = ConvertLineText("Über\tall");
-  ASSERT_TRUE(title.ok()) << title.error().message;
+  ASSERT_OK(title);
   EXPECT_EQ(Text(*title),
             "\x9A"
             "ber\tall");

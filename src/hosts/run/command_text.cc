@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-
-#include "image/format.h"
 
 namespace docshow::hosts {
-std::string PrintableCommand(std::string_view command) { return image::PrintableAscii(command); }
 
 bool IsExplicitYes(std::string_view answer) {
   const size_t start = answer.find_first_not_of(" \t");

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/codes/command_lines.h"
+
 namespace docshow::hosts {
 
-// `command` as it can be shown on a terminal without the terminal obeying it: printable ASCII as
-// it is; every other byte (control characters, escape sequences, PC characters above 0x7E) as
-// \xHH, and then a backslash as \\, so that the text shown stands for exactly one command.
-std::string PrintableCommand(std::string_view command);
+// How a command is shown to the reader, and which commands are never run: codes::PrintableCommand
+// and codes::HostRefusal, beside the listing of a document's commands that shows them the same way.
+using codes::HostRefusal;
+using codes::PrintableCommand;
 
 // Whether `answer` (a line as typed, without its line end) is an explicit yes: "y" or "yes" in
 // any case, spaces around it allowed. Anything else, an empty line included, is a no.

@@ -1,4 +1,6 @@
 // docshow shot: pictures of a document image's screen as PNG files.
+#include "hosts/shot/shot_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
@@ -91,7 +92,7 @@ int RunShot(const ShotArguments& args, const CLI::App& command) {
 
 }  // namespace
 
-void AddShotCommand(CLI::App& app) {
+void AddShotCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<ShotArguments>();
   CLI::App* shot = app.add_subcommand(
       "shot",
@@ -118,7 +119,7 @@ void AddShotCommand(CLI::App& app) {
       "interpreter can be loaded, and said on standard error) unless --allow-commands is given.\n"
       "T writes only beneath the current folder, never through a symbolic link that leads out of\n"
       "it, never over the image. The printer ports go as for play.");
-  shot->callback([args, shot] { SetExitCode(RunShot(*args, *shot)); });
+  shot->callback([args, shot, &exit_code] { exit_code = RunShot(*args, *shot); });
 }
 
 }  // namespace docshow::hosts

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/command_test_support.h"
+#include "hosts/shot/png_image.h"
+#include "test_support/command_test.h"
 
 namespace docshow::hosts {
 namespace {
@@ -41,6 +42,52 @@ Picture ReadPng(const std::string& path) {
   picture.rgb.resize(PNG_IMAGE_SIZE(image));
   EXPECT_NE(png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr), 0) << path;
   return picture;
+}
+
+// A picture `width` pixels wide and 3 high whose column x has colour x (of `colours`, a colour
+// each), as RGBA, and the same as RGB.
+struct Stripes {
+  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> rgb;
+};
+Stripes StripesOf(int width, int colours) {
+  Stripes stripes;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int c = x % colours;
+      const uint8_t pixel[] = {static_cast<uint8_t>(c * 15), static_cast<uint8_t>(255 - c * 15),
+                               static_cast<uint8_t>(c & 1 ? 0x55 : 0xAA)};
+      stripes.rgb.insert(stripes.rgb.end(), pixel, pixel + 3);
+      stripes.rgba.insert(stripes.rgba.end(), pixel, pixel + 3);
+      stripes.rgba.push_back(0xFF);
+    }
+  }
+  return stripes;
+}
+
+TEST(EncodePngTest, SixteenColoursTakeA4BitPaletteAndMoreTakeRgb) {
+  const struct {
+    int width, colours;
+    uint8_t bit_depth, colour_type;  // as the PNG header gives them
+  } cases[] = {{16, 16, 4, PNG_COLOR_TYPE_PALETTE},
+               {7, 2, 4, PNG_COLOR_TYPE_PALETTE},  // an odd width: half of the last byte
+               {1, 1, 4, PNG_COLOR_TYPE_PALETTE},
+               {17, 17, 8, PNG_COLOR_TYPE_RGB}};
+  for (const auto& c : cases) {
+    const Stripes stripes = StripesOf(c.width, c.colours);
+    const Result<std::vector<uint8_t>> png = EncodePng(stripes.rgba, c.width, 3);
+    ASSERT_TRUE(png.ok());
+    ASSERT_GT(png->size(), 26u);
+    EXPECT_EQ((*png)[24], c.bit_depth) << c.colours << " colours";
+    EXPECT_EQ((*png)[25], c.colour_type) << c.colours << " colours";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_memory(&image, png->data(), png->size()), 0);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+    EXPECT_EQ(rgb, stripes.rgb) << c.colours << " colours";
+  }
 }
 
 class ShotCommandTest : public testing::CommandTest {

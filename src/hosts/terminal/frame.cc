@@ -24,24 +24,4 @@ Frame BuildFrame(const platform::Screen& screen, const GlyphTable& glyphs, const
   return frame;
 }
 
-std::vector<CellRun> DiffFrames(const Frame* shown, const Frame& next) {
-  std::vector<CellRun> runs;
-  for (int row = 0; row < Frame::kRows; ++row) {
-    CellRun* open = nullptr;  // the run that the previous cell of this row went into
-    for (int column = 0; column < Frame::kColumns; ++column) {
-      const TerminalCell& cell = next.at(row, column);
-      if (shown != nullptr && shown->at(row, column) == cell) {
-        open = nullptr;
-        continue;
-      }
-      if (open == nullptr || open->style != cell.style) {
-        runs.push_back(CellRun{row, column, cell.style, {}});
-        open = &runs.back();
-      }
-      open->glyphs.push_back(cell.glyph);
-    }
-  }
-  return runs;
-}
-
 }  // namespace docshow::hosts

@@ -36,17 +36,4 @@ Palette MakePalette(ColourDepth depth);
 // The screen as the terminal shows it. Mode 7 is the monochrome display, every other mode colour.
 Frame BuildFrame(const platform::Screen& screen, const GlyphTable& glyphs, const Palette& palette);
 
-// Adjacent changed cells of one row that share a style: drawn with one move and one style.
-struct CellRun {
-  int row = 0;
-  int column = 0;
-  CellStyle style;
-  std::u32string glyphs;
-  friend bool operator==(const CellRun&, const CellRun&) = default;
-};
-
-// What to send to turn `shown` into `next`, row by row, left to right. With no `shown` (the
-// terminal's content is unknown) every cell is sent.
-std::vector<CellRun> DiffFrames(const Frame* shown, const Frame& next);
-
 }  // namespace docshow::hosts

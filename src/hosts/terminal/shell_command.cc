@@ -2,21 +2,16 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-extern char** environ;
+#include "hosts/shell/shell_process.h"
 
 namespace docshow::hosts {
 namespace {
-
-// How long a command may take to end after docshow has passed it an ending signal, before its
-// group is killed.
-constexpr int kGraceMs = 200;
 
 // Gives the terminal's foreground to a process group. Called from the background as well (when
 // docshow takes the terminal back), where the call would stop docshow with SIGTTOU unless that is
@@ -46,27 +41,26 @@ class RunningCommand {
   RunningCommand(const RunningCommand&) = delete;
   RunningCommand& operator=(const RunningCommand&) = delete;
 
-  // Waits until the command ends; returns its wait status.
-  int Wait() {
+  // Waits until the command's shell ends, then hands its group to `groups` (which ends what it
+  // left running when docshow leaves).
+  void Wait(CommandGroups& groups) {
     for (;;) {
-      int status = 0;
-      const pid_t changed = waitpid(child_, &status, WNOHANG | WUNTRACED);
-      if (changed == child_) {
-        if (WIFSTOPPED(status)) {
-          const int stop_signal = WSTOPSIG(status);
-          if (stop_signal == SIGTTIN || stop_signal == SIGTTOU) {
-            // It touched the terminal before it was handed the foreground: hand it again.
-            TakeForeground();
-            kill(-child_, SIGCONT);
-          } else {
-            StopTogether();
-          }
-          continue;
-        }
-        return status;
+      if (ShellExited(child_, false)) {
+        groups.Finish(child_);
+        return;
       }
-      if (changed < 0 && errno != EINTR) {
-        return -1;
+      siginfo_t stop{};
+      // Only a stop is taken here; the exit is left for ShellExited to see.
+      if (waitid(P_PID, static_cast<id_t>(child_), &stop, WSTOPPED | WNOHANG) == 0 &&
+          stop.si_pid == child_) {
+        if (stop.si_status == SIGTTIN || stop.si_status == SIGTTOU) {
+          // It touched the terminal before it was handed the foreground: hand it again.
+          TakeForeground();
+          kill(-child_, SIGCONT);
+        } else {
+          StopTogether();
+        }
+        continue;
       }
       const SignalEvents events = session_.TakeSignals();
       if (events.end_signal != 0) {
@@ -97,25 +91,18 @@ class RunningCommand {
   }
 
   // Passes `signal_number` to the whole group, gives it a moment to end, and kills what is left.
+  // The shell is reaped last, so that the group's number stays its own until then.
   void EndGroup(int signal_number) {
     kill(-child_, signal_number);
     kill(-child_, SIGCONT);  // a stopped process would not see the signal
-    int waited_ms = 0;
-    int status = 0;
-    bool ended = false;
-    while (!ended && waited_ms < kGraceMs) {
-      ended = waitpid(child_, &status, WNOHANG) == child_;
-      if (!ended) {
-        pollfd fds[] = {{session_.signal_fd(), POLLIN, 0}};
-        poll(fds, 1, 10);
-        waited_ms += 10;
-      }
+    for (int waited_ms = 0; waited_ms < kCommandGraceMs && !ShellExited(child_, false);
+         waited_ms += 10) {
+      pollfd fds[] = {{session_.signal_fd(), POLLIN, 0}};
+      poll(fds, 1, 10);
     }
     // What the command started (a pipeline's other members, a background job) goes too.
     kill(-child_, SIGKILL);
-    if (!ended) {
-      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-      }
+    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
 
@@ -140,36 +127,16 @@ class RunningCommand {
 
 }  // namespace
 
-int RunShellCommandLine(TerminalSession& session, std::string_view command) {
-  const std::string text(command);
-  char shell[] = "/bin/sh";
-  char name[] = "sh";
-  char option[] = "-c";
-  char* argv[] = {name, option, const_cast<char*>(text.c_str()), nullptr};
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigfillset(&defaults);
-  sigset_t empty;
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &empty);
-  // A group of its own, so that the whole of what the command starts can be ended at once.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, shell, nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    return -1;
+void RunShellCommandLine(TerminalSession& session, std::string_view command,
+                         CommandGroups& groups) {
+  const pid_t child = StartShell(std::string(command), {});
+  if (child < 0) {
+    return;
   }
   // Only a viewer that has the terminal's foreground can hand it on.
   const bool foreground = tcgetpgrp(session.input_fd()) == getpgrp();
   RunningCommand running(session, child, foreground);
-  return running.Wait();
+  running.Wait(groups);
 }
 
 }  // namespace docshow::hosts

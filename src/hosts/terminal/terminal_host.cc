@@ -95,11 +95,15 @@ uint32_t TerminalHost::ReadTickCount(platform::Machine& machine) {
 void TerminalHost::Beep() { display_.Beep(); }
 
 bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view command) {
-  if (commands_ == CommandPolicy::kRun) {
+  const std::optional<std::string_view> refusal = HostRefusal(command);
+  if (commands_ == CommandPolicy::kRun && !refusal) {
     return true;
   }
   display_.Suspend();
-  if (commands_ == CommandPolicy::kAsk) {
+  if (refusal) {
+    // Refused without a question: no answer could make the shell run what is shown.
+    session_.Write(RefusedCommandLine(command, *refusal));
+  } else if (commands_ == CommandPolicy::kAsk) {
     if (AskToRunCommand(session_, command)) {
       return true;
     }
@@ -113,7 +117,7 @@ bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view
 
 void TerminalHost::RunShellCommand(platform::Machine& machine, std::string_view command) {
   display_.Suspend();
-  RunShellCommandLine(session_, command);
+  RunShellCommandLine(session_, command, command_groups_);
   KeepConsoleInView(machine);
 }
 

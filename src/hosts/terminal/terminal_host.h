@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/run/run_arguments.h"
+#include "hosts/shell/shell_process.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_session.h"
@@ -39,7 +40,8 @@ class TerminalHost : public platform::Host {
   void Beep() override;
 
   // By the policy: kRun consents; kAsk shows the command on the real terminal (the emulated
-  // screen put aside) and consents only to an explicit yes; kRefuse does not. A refusal is told
+  // screen put aside) and consents only to an explicit yes; kRefuse does not. A command that
+  // HostRefusal refuses is refused under every policy, without a question. A refusal is told
   // on the real terminal, which stays in view, as a command's output would, until the key the
   // program reads next. Throws EndedBySignal.
   bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
@@ -74,6 +76,8 @@ class TerminalHost : public platform::Host {
   TerminalSession& session_;
   TerminalDisplay& display_;
   CommandPolicy commands_;
+  // What the commands run left behind them; ended when the host goes, as docshow leaves.
+  CommandGroups command_groups_;
   KeyParser parser_;
   std::vector<platform::Key> decoded_;
   std::deque<platform::Key> waiting_;          // decoded keys that did not fit into the PC's buffer

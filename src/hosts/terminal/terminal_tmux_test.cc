@@ -18,6 +18,7 @@
 #include "hosts/pc_display/cell_style.h"
 #include "hosts/terminal/test_terminal.h"
 #include "image/cp437.h"
+#include "test_support/temp_folder.h"
 
 namespace docshow::hosts {
 namespace {
@@ -53,15 +54,11 @@ class TmuxTest : public ::testing::Test {
     if (Shell("command -v tmux").empty()) {
       GTEST_SKIP() << "needs tmux (scripts/setup installs it)";
     }
-    std::string name = (fs::temp_directory_path() / "docshow_tmux_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
     server_ = "docshow-test-" + std::to_string(getpid());
   }
   void TearDown() override {
-    if (!dir_.empty()) {
+    if (!server_.empty()) {
       Tmux("kill-server");
-      fs::remove_all(dir_);
     }
   }
 
@@ -96,7 +93,8 @@ class TmuxTest : public ::testing::Test {
     return line.substr(0, line.find_last_not_of(' ') + 1);
   }
 
-  fs::path dir_;
+  docshow::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   std::string server_;
 };
 

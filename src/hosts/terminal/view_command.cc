@@ -1,4 +1,6 @@
 // docshow view: shows a document image, or a text made into one in memory, on the terminal.
+#include "hosts/terminal/view_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/viewer.h"
-#include "hosts/cli/commands.h"
 #include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/terminal/terminal_view.h"
@@ -99,7 +100,7 @@ int RunView(const ViewArguments& args, const CLI::App& command) {
 
 }  // namespace
 
-void AddViewCommand(CLI::App& app) {
+void AddViewCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<ViewArguments>();
   CLI::App* view = app.add_subcommand(
       "view",
@@ -111,7 +112,7 @@ void AddViewCommand(CLI::App& app) {
                  "while it cannot be made, show why");
   AddMachineOptions(*view, args->machine);
   view->footer(kViewFooter);
-  view->callback([args, view] { SetExitCode(RunView(*args, *view)); });
+  view->callback([args, view, &exit_code] { exit_code = RunView(*args, *view); });
 }
 
 }  // namespace docshow::hosts

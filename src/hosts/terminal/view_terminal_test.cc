@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_support/temp_folder.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -151,13 +153,6 @@ class Terminal {
 
 class ViewTerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "docshow_view_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Makes X.EXE of `text` in the test's folder.
   void MakeImage(const std::string& text) {
     std::ofstream(dir_ / "x.txt") << text;
@@ -166,7 +161,8 @@ class ViewTerminalTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  fs::path dir_;
+  docshow::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 std::string Lines(int count) {
@@ -222,6 +218,57 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
   }
 }
 
+// A document that asks for "y, y, Enter" over a key wait right before its command: the keys that
+// come after the wait's, at typing speed, are thrown away, and only an answer typed once the
+// prompt shows counts.
+TEST_F(ViewTerminalTest, KeysTypedAheadDoNotAnswerTheQuestion) {
+  MakeImage("Press y, y and Enter~/W\n~/X{touch ran}\n");
+  for (const int gap_ms : {20, 200}) {
+    fs::remove(dir_ / "ran");
+    Terminal terminal(dir_, {"view", "X.EXE"});
+    ASSERT_TRUE(terminal.WaitFor("Press y, y and Enter")) << gap_ms << terminal.output();
+    for (const char* key : {"y", "y", "\r"}) {
+      terminal.Type(key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+    }
+    ASSERT_TRUE(terminal.WaitFor("Run it?")) << gap_ms << terminal.output();
+    terminal.Type("\r");
+    EXPECT_TRUE(terminal.WaitFor("did not run the document's command (not answered yes)"))
+        << gap_ms << terminal.output();
+    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << gap_ms;
+    terminal.Type("x");
+    terminal.Type("\x1b");  // at the key wait of the first page again
+    const int status = terminal.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gap_ms << ": " << status;
+    EXPECT_FALSE(fs::exists(dir_ / "ran")) << gap_ms;
+    EXPECT_TRUE(terminal.SettingsRestored()) << gap_ms;
+  }
+}
+
+// The shell would be given the bytes before the NUL only: the command is refused without a
+// question, whatever the options say.
+TEST_F(ViewTerminalTest, ACommandHoldingANulIsRefusedWithoutAQuestion) {
+  MakeImage(std::string("Hello\n~/X{touch made\0 && touch more}\n", 37));
+  for (const char* option : {"--allow-commands", "--ask"}) {
+    std::vector<std::string> args = {"view", "X.EXE"};
+    if (std::string(option) != "--ask") {
+      args.push_back(option);
+    }
+    Terminal terminal(dir_, args);
+    EXPECT_TRUE(
+        terminal.WaitFor("docshow view: did not run the document's command (it holds a NUL "
+                         "byte, where a shell would end the command): touch "
+                         "made\\x00 && touch more"))
+        << option << terminal.output();
+    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << option;
+    terminal.Type("x");
+    terminal.Type("\x1b");
+    EXPECT_EQ(terminal.Wait(), 0) << option;
+    EXPECT_EQ(terminal.output().find("Run it?"), std::string::npos) << option;
+    EXPECT_FALSE(fs::exists(dir_ / "made")) << option;
+  }
+}
+
 // The processes of process group `group` that are not yet zombies.
 int LiveProcessesIn(pid_t group) {
   int live = 0;
@@ -267,6 +314,23 @@ TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
     EXPECT_EQ(LiveProcessesIn(group), 0) << signal_number;
     EXPECT_TRUE(terminal.SettingsRestored()) << signal_number;
   }
+}
+
+// A command's background job runs while docshow does and is ended when docshow leaves.
+TEST_F(ViewTerminalTest, ACommandsBackgroundJobEndsWhenDocshowLeaves) {
+  MakeImage("Hello\n~/X{sleep 600 & echo $! > job.pid}\n");
+  Terminal terminal(dir_, {"view", "X.EXE", "--allow-commands"});
+  ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << terminal.output();
+  pid_t job = 0;
+  std::ifstream(dir_ / "job.pid") >> job;
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(kill(job, 0), 0);  // the shell has exited; its job runs on meanwhile
+  terminal.Type("x");
+  terminal.Type("\x1b");
+  EXPECT_EQ(terminal.Wait(), 0);
+  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+  std::string line;
+  EXPECT_TRUE(!std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z") << line;
 }
 
 // What a document writes with T never lands on the file being shown, a printer port that blocks

@@ -25,8 +25,6 @@ namespace {
 // Thrown out of a run when the watched file has changed.
 struct FileChanged {};
 
-constexpr uint8_t kVideoService = 0x10;
-constexpr uint8_t kScrollDown = 0x07;  // with a line count of 0: the blanking of the text area
 constexpr size_t kErrorTextWidth = 76;
 
 image::ProgramSegment SegmentOf(platform::Machine& machine) {
@@ -50,8 +48,7 @@ uint16_t WidestLine(const image::ProgramSegment& segment) {
 void OpenAt(platform::Machine& machine, ViewPosition position,
             std::shared_ptr<std::optional<ViewPosition>> opened) {
   machine.SetTrace([&machine, position, opened](uint8_t vector, const platform::Registers& regs) {
-    if (opened->has_value() || vector != kVideoService || regs.ah() != kScrollDown ||
-        regs.al() != 0 || regs.ch() != screen::kFirstTextRow) {
+    if (opened->has_value() || !screen::StartsFullRedraw(vector, regs)) {
       return;
     }
     image::ProgramSegment segment = SegmentOf(machine);

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "test_support/temp_folder.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -49,15 +51,9 @@ class WatchInTmuxTest : public ::testing::Test {
     if (std::system("command -v tmux >/dev/null") != 0) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    std::string name = (std::filesystem::temp_directory_path() / "docshow_watch_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
     socket_ = "docshow-watch-" + std::to_string(getpid());
   }
-  void TearDown() override {
-    Tmux("kill-server 2>/dev/null");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { Tmux("kill-server 2>/dev/null"); }
 
   int Tmux(const std::string& args) const {
     return std::system(("tmux -L " + socket_ + " " + args).c_str());
@@ -105,7 +101,8 @@ class WatchInTmuxTest : public ::testing::Test {
     std::filesystem::rename(dir_ / "doc.tmp", dir_ / "doc.txt");
   }
 
-  std::filesystem::path dir_;
+  docshow::testing::TempFolder folder_;
+  const std::filesystem::path dir_ = folder_.path();
   std::string socket_;
 };
 

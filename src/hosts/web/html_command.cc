@@ -1,4 +1,6 @@
 // docshow html: a document image as one web page that shows it in the browser.
+#include "hosts/web/html_command.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cli/commands.h"
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/document_file.h"
 #include "hosts/web/html_page.h"
@@ -54,7 +55,7 @@ int RunHtml(const HtmlArguments& args, const CLI::App& command) {
 
 }  // namespace
 
-void AddHtmlCommand(CLI::App& app) {
+void AddHtmlCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<HtmlArguments>();
   CLI::App* html = app.add_subcommand(
       "html",
@@ -70,7 +71,7 @@ void AddHtmlCommand(CLI::App& app) {
       "file and no network: open it from disk or put it on any web server. The keys are the\n"
       "PC's; the document's commands are refused (there is no shell), and what T writes to a\n"
       "file or a printer port is offered as a download. The page's title is the document's.");
-  html->callback([args, html] { SetExitCode(RunHtml(*args, *html)); });
+  html->callback([args, html, &exit_code] { exit_code = RunHtml(*args, *html); });
 }
 
 }  // namespace docshow::hosts

@@ -1,7 +1,7 @@
 // The html command, run as the docshow program is run.
 #include <string>
 
-#include "hosts/cli/command_test_support.h"
+#include "test_support/command_test.h"
 
 namespace docshow::hosts {
 namespace {

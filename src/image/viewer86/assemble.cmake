@@ -13,7 +13,18 @@ endif()
 set(_viewer86_dir ${CMAKE_CURRENT_LIST_DIR})
 set(DOCSHOW_VIEWER86_BINARY ${CMAKE_CURRENT_BINARY_DIR}/viewer86/fixed_part.bin)
 set(DOCSHOW_VIEWER86_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/viewer86/built_in_viewer_code.cc)
-file(GLOB _viewer86_sources CONFIGURE_DEPENDS ${_viewer86_dir}/*.asm ${_viewer86_dir}/*.inc)
+# The sources are viewer.asm and the files it names in its %include lines (read again whenever
+# viewer.asm changes), so that a change to any of them assembles it again; layout.inc is
+# generated. NASM's own dependency list (-MD) leaves out the files that this code includes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_viewer86_dir}/viewer.asm)
+file(STRINGS ${_viewer86_dir}/viewer.asm _viewer86_includes REGEX "^%include \"[^\"]+\"")
+set(_viewer86_sources ${_viewer86_dir}/viewer.asm)
+foreach(_include IN LISTS _viewer86_includes)
+  string(REGEX REPLACE "^%include \"([^\"]+)\".*" "\\1" _include "${_include}")
+  if(NOT _include STREQUAL "layout.inc")
+    list(APPEND _viewer86_sources ${_viewer86_dir}/${_include})
+  endif()
+endforeach()
 
 add_custom_command(
   OUTPUT ${DOCSHOW_VIEWER86_BINARY}

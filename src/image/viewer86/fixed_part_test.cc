@@ -16,6 +16,7 @@
 
 #include "image/layout.h"
 #include "image/viewer_code.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::image {
 namespace {
@@ -33,7 +34,7 @@ TEST(Viewer86FixedPartTest, AssemblyAndBuilderLayTheSameFixedPart) {
   const auto banner =
       std::span(assembled).subspan(kBannerBlock - kLoadImageStart, kBannerBlockSize);
   const Result<FixedPart> built = BuildFixedPart(banner, BuiltInViewerCode());
-  ASSERT_TRUE(built.ok()) << built.error().message;
+  ASSERT_OK(built);
   int differences = 0;
   for (size_t i = 0; i < kFixedPartSize; ++i) {
     const auto offset = static_cast<uint16_t>(kLoadImageStart + i);

@@ -22,6 +22,7 @@
 #include "image/check.h"
 #include "image/image_builder.h"
 #include "image/viewer_code.h"
+#include "test_support/assert_ok.h"
 
 namespace docshow::viewer86 {
 namespace {
@@ -170,7 +171,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 
 namespace {
 
-class DosboxSuiteTest : public testing::TestWithParam<Scenario> {
+class DosboxSuiteTest : public ::testing::TestWithParam<Scenario> {
  protected:
   static void SetUpTestSuite() {
     if (std::string(DOCSHOW_DOSBOX).empty()) {
@@ -193,7 +194,7 @@ class DosboxSuiteTest : public testing::TestWithParam<Scenario> {
   }
 
   static bool HasFailures() {
-    const testing::UnitTest* unit = testing::UnitTest::GetInstance();
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
     return unit->failed_test_count() > 0;
   }
 
@@ -276,9 +277,9 @@ TEST_P(DosboxSuiteTest, DosProgramShowsWhatThePlayerShows) {
   const std::vector<uint8_t> image = ReadFile(folder / (scenario.dos_name + ".EXE"));
   // The program DOS ran is an image that `docshow check` accepts.
   const Result<image::ImageInfo> checked = image::CheckImage(image);
-  EXPECT_TRUE(checked.ok()) << checked.error().message;
+  EXPECT_OK(checked);
   Result<std::vector<hosts::Snapshot>> player = hosts::Play(image, scenario.keys, options);
-  ASSERT_TRUE(player.ok()) << player.error().message;
+  ASSERT_OK(player);
 
   const std::string differences = Compare(dos, *player);
   EXPECT_TRUE(differences.empty()) << scenario.name << " (" << scenario.dos_name << ", mode "
@@ -295,8 +296,8 @@ TEST_P(DosboxSuiteTest, DosProgramShowsWhatThePlayerShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, DosboxSuiteTest, testing::ValuesIn(Scenarios()),
-                         [](const testing::TestParamInfo<Scenario>& param_info) {
+INSTANTIATE_TEST_SUITE_P(Scenarios, DosboxSuiteTest, ::testing::ValuesIn(Scenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& param_info) {
                            return param_info.param.name;
                          });
 

@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-namespace docshow::hosts::testing {
+#include "test_support/temp_folder.h"
+
+namespace docshow::testing {
 
 // What a run of docshow gave back.
 struct Outcome {
@@ -23,36 +23,17 @@ struct Outcome {
 
 class CommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "docshow_command_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    folder_.Write(name, bytes);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::string Read(const std::string& name) const { return folder_.Read(name); }
+  std::set<std::string> Files() const { return folder_.Names(); }
 
   // Runs docshow in the test's folder with `args` (a shell word list), standard input empty,
   // with `environment` (NAME=value words, each followed by a space) added to docshow's.
   Outcome Docshow(const std::string& args, const std::string& environment = "") const {
-    const std::string command = "cd '" + dir_.string() + "' && " + environment +
+    const std::string command = "cd '" + folder_.path().string() + "' && " + environment +
                                 "'" DOCSHOW_BINARY "' " + args + " </dev/null >'" + Path(".out") +
                                 "' 2>'" + Path(".err") + "'";
     const int status = std::system(command.c_str());
@@ -62,7 +43,7 @@ class CommandTest : public ::testing::Test {
     return run;
   }
 
-  std::filesystem::path dir_;
+  TempFolder folder_;
 };
 
 // How every message of docshow run with `args` begins: "docshow COMMAND: " once the first word
@@ -78,4 +59,4 @@ inline std::string MessageStart(const std::string& args) {
   return "docshow: ";
 }
 
-}  // namespace docshow::hosts::testing
+}  // namespace docshow::testing
