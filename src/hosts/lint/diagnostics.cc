@@ -8,6 +8,7 @@
 
 #include "hosts/lint/warning_ids.h"
 #include "hosts/player/snapshot_format.h"
+#include "hosts/usage/usage.h"
 #include "image/cp437.h"
 #include "image/utf8.h"
 
@@ -115,7 +116,8 @@ void AddDiagnosticOptions(CLI::App& command, DiagnosticOptions& options) {
           "--format", [&options](const std::string& format) { options.json = format == "json"; },
           "text (as compilers write, the default) or json (one object a line: file, line, "
           "column, severity, id, message)")
-      ->check(CLI::IsMember({"text", "json"}));
+      ->type_name("text|json")
+      ->check(hosts::OneOf({"text", "json"}));
   command.add_option("--max-errors", options.max_errors,
                      "Errors shown before the rest is counted (default 20; 0 shows all)");
 }

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "hosts/files/file_io.h"
 #include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
 #include "hosts/lint/warning_ids.h"
+#include "image/check.h"
 
 namespace docshow::hosts {
 namespace {
@@ -16,9 +18,20 @@ namespace {
 constexpr int kFound = 1;
 constexpr int kCannotRead = 2;
 
-int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics) {
+int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics,
+            const CLI::App& command) {
+  Result<std::vector<uint8_t>> file =
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
+  if (!file) {
+    std::fprintf(stderr, "docshow lint: %s\n", file.error().message.c_str());
+    return kCannotRead;
+  }
+  if (image::HasProgramSignature(*file)) {
+    prepare::RefuseTextOptionsForImage(command, options.text_path);
+  }
   std::string failure;
-  std::optional<lint::LoadedDocument> loaded = lint::LoadDocument(options, failure);
+  std::optional<lint::LoadedDocument> loaded =
+      lint::LoadDocumentFrom(options, std::move(*file), failure);
   if (!loaded) {
     std::fprintf(stderr, "docshow lint: %s\n", failure.c_str());
     return kCannotRead;
@@ -69,8 +82,9 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       names +
       ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
       "when the file cannot be read or is a broken image, or the command line is wrong.");
-  lint->callback(
-      [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
+  lint->callback([options, diagnostics, lint, &exit_code] {
+    exit_code = RunLint(*options, *diagnostics, *lint);
+  });
 }
 
 }  // namespace docshow::hosts

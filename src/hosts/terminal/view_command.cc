@@ -108,8 +108,9 @@ void AddViewCommand(CLI::App& app, int& exit_code) {
   prepare::AddDocumentFile(*view, args->text);
   view->add_flag("--mono", args->mono, "Show it on a monochrome display (video mode 7)");
   view->add_flag("--watch", args->watch,
-                 "Make and show the file again whenever it changes, at the same line and column; "
-                 "while it cannot be made, show why");
+                 "Make and show the file again whenever it changes, from its top (so that its "
+                 "title, help line and colours hold) to the same line and column; while it cannot "
+                 "be made, show why");
   AddMachineOptions(*view, args->machine);
   view->footer(kViewFooter);
   view->callback([args, view, &exit_code] { exit_code = RunView(*args, *view); });

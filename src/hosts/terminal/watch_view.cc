@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "core/key_reader.h"
+#include "hosts/keys/pc_keyboard.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/terminal/file_stamp.h"
 #include "hosts/terminal/terminal_host.h"
@@ -14,6 +17,7 @@
 #include "image/image_builder.h"
 #include "image/segment.h"
 #include "image/viewer_code.h"
+#include "navigate/movement.h"
 #include "platform/host_file_system.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
@@ -43,19 +47,34 @@ uint16_t WidestLine(const image::ProgramSegment& segment) {
   return widest;
 }
 
-// Lets the first screen of a run be drawn at `position`: start-up sets the view to the top and
-// then blanks the text area, and just then the view is moved. `opened` is set to where it went.
+// Opens a run at `position` as a reader's keys reach it: start-up draws the first screen from
+// the top, so that the title, the help line and the colours are what the document sets there,
+// and at the viewer's first wait for a command key the view is set one side step right of the
+// place and Left is typed, so that the viewer itself redraws the whole screen at the place. Left
+// changes nothing but LeftOffset (PgUp would pull a TopLine that a label jump left below the
+// last page's top back up). Keys the reader typed meanwhile, or a keyboard the document locked
+// (where Left is refused), leave the run where the document has it. `opened` is set to where
+// the run went.
 void OpenAt(platform::Machine& machine, ViewPosition position,
             std::shared_ptr<std::optional<ViewPosition>> opened) {
-  machine.SetTrace([&machine, position, opened](uint8_t vector, const platform::Registers& regs) {
-    if (opened->has_value() || !screen::StartsFullRedraw(vector, regs)) {
+  auto previous_vector = std::make_shared<uint8_t>(0);
+  machine.SetTrace([&machine, position, opened, previous_vector](uint8_t vector,
+                                                                 const platform::Registers& regs) {
+    const uint8_t previous = std::exchange(*previous_vector, vector);
+    if (opened->has_value() || !core::ReadsCommandKey(previous, vector, regs)) {
       return;
     }
     image::ProgramSegment segment = SegmentOf(machine);
+    const ViewPosition top{segment.TopLine(), segment.LeftOffset()};
     const ViewPosition kept = KeptPosition(
         position, static_cast<uint16_t>(segment.LineTableCount() - 1), WidestLine(segment));
+    if (kept == top || !machine.keyboard().Empty() || segment.KeyboardLock() != 0) {
+      *opened = top;
+      return;
+    }
     segment.SetTopLine(kept.top_line);
-    segment.SetLeftOffset(kept.left_offset);
+    segment.SetLeftOffset(static_cast<int16_t>(kept.left_offset + navigate::kSideStep));
+    machine.keyboard().Type(*NamedKey("Left"));
     *opened = kept;
   });
 }

@@ -58,8 +58,10 @@ class WatchInTmuxTest : public ::testing::Test {
   int Tmux(const std::string& args) const {
     return std::system(("tmux -L " + socket_ + " " + args).c_str());
   }
-  std::string Screen() const {
-    const std::string command = "tmux -L " + socket_ + " capture-pane -p -t watch";
+  // The pane's text; with `colours`, with the escape sequences of its colours too.
+  std::string Screen(bool colours = false) const {
+    const std::string command =
+        "tmux -L " + socket_ + " capture-pane -p -t watch" + (colours ? " -e" : "");
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -127,6 +129,31 @@ TEST_F(WatchInTmuxTest, RedrawsOnChangeKeepingThePlaceAndShowsMakeErrors) {
   WaitFor({"third 0", "Row=0001,Col=021"});
   Save(Lines(100, "fourth"));
   WaitFor({"fourth 23", "Row=0024,Col=021"});
+
+  Tmux("send-keys -t watch Escape");
+  WaitUntilGone("Row=");
+}
+
+// A reload opens the new text as a reader reaches the place: from the top, where the first line
+// sets the help line and the colour of the lines below it, then at the line and column kept.
+TEST_F(WatchInTmuxTest, ReloadsFromTheTopSoThatTheFirstLinesHelpLineAndColourHold) {
+  const std::string first_line = "Top~/F{Watch help}~1E\n";
+  Save(first_line + Lines(100, "first"));
+  ASSERT_EQ(Tmux("new-session -d -s watch -x 80 -y 25 \"cd '" + dir_.string() + "' && '" +
+                 DOCSHOW_BINARY + "' view --watch doc.txt; sleep 60\""),
+            0);
+  WaitFor({"first 0", "Watch help"});
+  Tmux("send-keys -t watch NPage Right");
+  WaitFor({"first 22", "Row=0024,Col=021"});
+  std::string before = Screen(/*colours=*/true);
+
+  Save(first_line + Lines(100, "third"));
+  WaitFor({"third 22", "Watch help", "Row=0024,Col=021"});
+  // The same screen, colours and all, but for the word that changed.
+  for (size_t at = 0; (at = before.find("first", at)) != std::string::npos;) {
+    before.replace(at, 5, "third");
+  }
+  EXPECT_EQ(Screen(/*colours=*/true), before);
 
   Tmux("send-keys -t watch Escape");
   WaitUntilGone("Row=");
