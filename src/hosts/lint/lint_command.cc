@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/files/file_io.h"
 #include "hosts/lint/diagnostics.h"
@@ -18,6 +20,26 @@ namespace {
 constexpr int kFound = 1;
 constexpr int kCannotRead = 2;
 
+// Every finding of the file that lint reports, errors first, as -W leaves them; nullopt, with
+// `failure` set, when it is no document.
+std::optional<lint::LoadedDocument> Load(const prepare::TextOptions& options,
+                                         std::vector<uint8_t> file,
+                                         const lint::DiagnosticOptions& diagnostics,
+                                         std::vector<lint::Finding>& findings,
+                                         std::string& failure) {
+  std::optional<lint::LoadedDocument> loaded =
+      lint::LoadDocumentFrom(options, std::move(file), failure);
+  if (!loaded) {
+    return loaded;
+  }
+  findings = std::move(loaded->errors);
+  for (lint::Finding& finding : lint::LintDocument(loaded->document)) {
+    findings.push_back(std::move(finding));
+  }
+  findings = lint::ApplyWarningOptions(std::move(findings), diagnostics);
+  return loaded;
+}
+
 int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics,
             const CLI::App& command) {
   Result<std::vector<uint8_t>> file =
@@ -30,19 +52,16 @@ int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& 
     prepare::RefuseTextOptionsForImage(command, options.text_path);
   }
   std::string failure;
+  std::vector<lint::Finding> findings;
   std::optional<lint::LoadedDocument> loaded =
-      lint::LoadDocumentFrom(options, std::move(*file), failure);
+      Load(options, std::move(*file), diagnostics, findings, failure);
   if (!loaded) {
     std::fprintf(stderr, "docshow lint: %s\n", failure.c_str());
     return kCannotRead;
   }
-  std::vector<lint::Finding> findings = std::move(loaded->errors);
-  for (lint::Finding& finding : lint::LintDocument(loaded->document)) {
-    findings.push_back(std::move(finding));
-  }
   lint::DiagnosticPrinter printer(stdout, options.text_path, std::move(loaded->source_lines),
                                   diagnostics);
-  for (const lint::Finding& finding : lint::ApplyWarningOptions(std::move(findings), diagnostics)) {
+  for (const lint::Finding& finding : findings) {
     printer.Print(finding);
   }
   printer.Finish();
@@ -85,6 +104,24 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
   lint->callback([options, diagnostics, lint, &exit_code] {
     exit_code = RunLint(*options, *diagnostics, *lint);
   });
+}
+
+prepare::TextFindings LintFindings(const prepare::TextOptions& options,
+                                   const std::vector<uint8_t>& file) {
+  const lint::DiagnosticOptions defaults;
+  std::string failure;
+  std::vector<lint::Finding> findings;
+  prepare::TextFindings found;
+  if (!Load(options, file, defaults, findings, failure)) {
+    return found;
+  }
+  for (const lint::Finding& finding : findings) {
+    found.lines.push_back(lint::FindingLine(options.text_path, finding));
+    found.errors += finding.severity == lint::Severity::kError ? 1 : 0;
+    found.warnings += finding.severity == lint::Severity::kWarning ? 1 : 0;
+    found.notes += finding.severity == lint::Severity::kNote ? 1 : 0;
+  }
+  return found;
 }
 
 }  // namespace docshow::hosts

@@ -12,6 +12,7 @@
 #include "hosts/keys/pc_keyboard.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/terminal/file_stamp.h"
+#include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_session.h"
 #include "image/image_builder.h"
@@ -142,53 +143,71 @@ std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::stri
   return image ? std::move(*image) : std::vector<uint8_t>{};
 }
 
-Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
-                            const ViewOptions& options, const platform::ProgramEntry& entry) {
-  return RunOnTerminal(options, [&](TerminalHost& host, platform::FileSystem& files,
-                                    const platform::MachineOptions& machine_options) {
-    std::optional<Result<int>> result;
-    // Where the reader wants to be: kept across a document too short for it, or an error.
-    ViewPosition position;
-    while (!result) {
-      const FileStamp stamp = StampOf(watched_path);
-      Result<std::vector<uint8_t>> made = make();
-      const bool showing_error = !made;
-      const std::vector<uint8_t> image =
-          made ? std::move(*made) : ErrorDocumentImage(watched_path, made.error().message);
-      int64_t last_look_ms = MonotonicMs();
-      host.SetWatch([&] {
-        if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
-          return;
-        }
-        last_look_ms = MonotonicMs();
-        if (StampOf(watched_path) != stamp) {
-          throw FileChanged{};
-        }
-      });
-      platform::Machine machine(host, files, machine_options);
-      const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
-      if (!program) {
-        result = Error{program.error().message};
-        break;
-      }
-      auto opened = std::make_shared<std::optional<ViewPosition>>();
-      if (!showing_error) {
-        OpenAt(machine, position, opened);
-      }
-      try {
-        result = platform::RunProgram(machine, *program, entry);
-      } catch (const FileChanged&) {
-        const image::ProgramSegment segment = SegmentOf(machine);
-        const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
-        // Only a move of the reader's own changes the place wanted.
-        if (!showing_error && *opened && now != **opened) {
-          position = now;
-        }
-        WaitUntilStill(watched_path);
-      }
+std::string FindingsCount(const prepare::TextFindings& found) {
+  std::string count;
+  const auto add = [&count](size_t number, const char* kind) {
+    if (number != 0) {
+      count += (count.empty() ? "lint: " : ", ") + std::to_string(number) + " " + kind +
+               (number == 1 ? "" : "s");
     }
-    return *result;
-  });
+  };
+  add(found.errors, "error");
+  add(found.warnings, "warning");
+  add(found.notes, "note");
+  return count;
+}
+
+Result<int> WatchOnTerminal(const WatchedFile& file, const ViewOptions& options,
+                            const platform::ProgramEntry& entry) {
+  const std::string& watched_path = file.path;
+  return RunOnTerminal(
+      options, [&](TerminalHost& host, TerminalDisplay& display, platform::FileSystem& files,
+                   const platform::MachineOptions& machine_options) {
+        std::optional<Result<int>> result;
+        // Where the reader wants to be: kept across a document too short for it, or an error.
+        ViewPosition position;
+        while (!result) {
+          const FileStamp stamp = StampOf(watched_path);
+          Result<std::vector<uint8_t>> made = file.make();
+          prepare::TextFindings found = file.lint();
+          display.SetNotes(std::move(found.lines), FindingsCount(found));
+          const bool showing_error = !made;
+          const std::vector<uint8_t> image =
+              made ? std::move(*made) : ErrorDocumentImage(watched_path, made.error().message);
+          int64_t last_look_ms = MonotonicMs();
+          host.SetWatch([&] {
+            if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
+              return;
+            }
+            last_look_ms = MonotonicMs();
+            if (StampOf(watched_path) != stamp) {
+              throw FileChanged{};
+            }
+          });
+          platform::Machine machine(host, files, machine_options);
+          const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+          if (!program) {
+            result = Error{program.error().message};
+            break;
+          }
+          auto opened = std::make_shared<std::optional<ViewPosition>>();
+          if (!showing_error) {
+            OpenAt(machine, position, opened);
+          }
+          try {
+            result = platform::RunProgram(machine, *program, entry);
+          } catch (const FileChanged&) {
+            const image::ProgramSegment segment = SegmentOf(machine);
+            const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
+            // Only a move of the reader's own changes the place wanted.
+            if (!showing_error && *opened && now != **opened) {
+              position = now;
+            }
+            WaitUntilStill(watched_path);
+          }
+        }
+        return *result;
+      });
 }
 
 }  // namespace docshow::hosts
