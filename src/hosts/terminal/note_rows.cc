@@ -48,9 +48,8 @@ std::vector<std::string> NoteRows(const std::vector<std::string>& lines, int row
     shown.push_back(PcCharacters(lines[k], static_cast<size_t>(columns)));
   }
   if (listed < lines.size()) {
-    shown.push_back(
-        PcCharacters("and " + std::to_string(lines.size() - listed) + " more",
-                     static_cast<size_t>(columns)));
+    shown.push_back(PcCharacters("and " + std::to_string(lines.size() - listed) + " more",
+                                 static_cast<size_t>(columns)));
   }
   return shown;
 }

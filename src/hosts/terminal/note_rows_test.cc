@@ -32,9 +32,11 @@ TEST(NoteRowsTest, ShowsThePcsCharactersAndNothingThatDrivesTheTerminal) {
     const char* shown;
   } cases[] = {
       {"caf\xC3\xA9 \xE2\x94\x80", "caf\x82 \xC4"},  // é and ─ have PC glyphs
-      {"5 \xE2\x82\xAC", "5 ?"},                          // € has none
-      {"\x1B[31mred\x07", "?[31mred?"},                   // ESC and BEL
-      {"\xC2\x9B" "31m \xFF", "?31m ?"},                  // a C1 control, a byte that is no UTF-8
+      {"5 \xE2\x82\xAC", "5 ?"},                     // € has none
+      {"\x1B[31mred\x07", "?[31mred?"},              // ESC and BEL
+      {"\xC2\x9B"
+       "31m \xFF",
+       "?31m ?"},  // a C1 control, a byte that is no UTF-8
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NoteRows({c.line}, 1, 80), std::vector<std::string>{c.shown}) << c.line;

@@ -101,6 +101,55 @@ int64_t MonotonicMs() {
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// The watching view's runs, one for each state of the file, until the reader leaves.
+Result<int> Watch(const WatchedFile& file, const platform::ProgramEntry& entry, TerminalHost& host,
+                  TerminalDisplay& display, platform::FileSystem& files,
+                  const platform::MachineOptions& machine_options) {
+  std::optional<Result<int>> result;
+  // Where the reader wants to be: kept across a document too short for it, or an error.
+  ViewPosition position;
+  while (!result) {
+    const FileStamp stamp = StampOf(file.path);
+    Result<std::vector<uint8_t>> made = file.make();
+    prepare::TextFindings found = file.lint();
+    display.SetNotes(std::move(found.lines), FindingsCount(found));
+    const bool showing_error = !made;
+    const std::vector<uint8_t> image =
+        made ? std::move(*made) : ErrorDocumentImage(file.path, made.error().message);
+    int64_t last_look_ms = MonotonicMs();
+    host.SetWatch([&] {
+      if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
+        return;
+      }
+      last_look_ms = MonotonicMs();
+      if (StampOf(file.path) != stamp) {
+        throw FileChanged{};
+      }
+    });
+    platform::Machine machine(host, files, machine_options);
+    const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+    if (!program) {
+      return Error{program.error().message};
+    }
+    auto opened = std::make_shared<std::optional<ViewPosition>>();
+    if (!showing_error) {
+      OpenAt(machine, position, opened);
+    }
+    try {
+      result = platform::RunProgram(machine, *program, entry);
+    } catch (const FileChanged&) {
+      const image::ProgramSegment segment = SegmentOf(machine);
+      const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
+      // Only a move of the reader's own changes the place wanted.
+      if (!showing_error && *opened && now != **opened) {
+        position = now;
+      }
+      WaitUntilStill(file.path);
+    }
+  }
+  return *result;
+}
+
 }  // namespace
 
 ViewPosition KeptPosition(ViewPosition was, uint16_t line_count, uint16_t widest) {
@@ -159,54 +208,10 @@ std::string FindingsCount(const prepare::TextFindings& found) {
 
 Result<int> WatchOnTerminal(const WatchedFile& file, const ViewOptions& options,
                             const platform::ProgramEntry& entry) {
-  const std::string& watched_path = file.path;
   return RunOnTerminal(
       options, [&](TerminalHost& host, TerminalDisplay& display, platform::FileSystem& files,
                    const platform::MachineOptions& machine_options) {
-        std::optional<Result<int>> result;
-        // Where the reader wants to be: kept across a document too short for it, or an error.
-        ViewPosition position;
-        while (!result) {
-          const FileStamp stamp = StampOf(watched_path);
-          Result<std::vector<uint8_t>> made = file.make();
-          prepare::TextFindings found = file.lint();
-          display.SetNotes(std::move(found.lines), FindingsCount(found));
-          const bool showing_error = !made;
-          const std::vector<uint8_t> image =
-              made ? std::move(*made) : ErrorDocumentImage(watched_path, made.error().message);
-          int64_t last_look_ms = MonotonicMs();
-          host.SetWatch([&] {
-            if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
-              return;
-            }
-            last_look_ms = MonotonicMs();
-            if (StampOf(watched_path) != stamp) {
-              throw FileChanged{};
-            }
-          });
-          platform::Machine machine(host, files, machine_options);
-          const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
-          if (!program) {
-            result = Error{program.error().message};
-            break;
-          }
-          auto opened = std::make_shared<std::optional<ViewPosition>>();
-          if (!showing_error) {
-            OpenAt(machine, position, opened);
-          }
-          try {
-            result = platform::RunProgram(machine, *program, entry);
-          } catch (const FileChanged&) {
-            const image::ProgramSegment segment = SegmentOf(machine);
-            const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
-            // Only a move of the reader's own changes the place wanted.
-            if (!showing_error && *opened && now != **opened) {
-              position = now;
-            }
-            WaitUntilStill(watched_path);
-          }
-        }
-        return *result;
+        return Watch(file, entry, host, display, files, machine_options);
       });
 }
 
