@@ -22,7 +22,7 @@ namespace {
 void TellOfUnwritten(HostFileSystem& files) {
   files.CloseAll();
   for (const Unwritten& problem : files.unwritten()) {
-    std::cerr << "docshow: " << DescribeUnwritten(problem) << "\n";
+    std::cerr << "docshow view: " << DescribeUnwritten(problem) << "\n";
   }
 }
 
