@@ -19,7 +19,6 @@
 #include "image/segment.h"
 #include "image/viewer_code.h"
 #include "navigate/movement.h"
-#include "platform/host_file_system.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
 #include "screen/screen.h"
