@@ -16,6 +16,7 @@
 #include "image/layout.h"
 #include "test_support/command_test.h"
 #include "test_support/temp_folder.h"
+#include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
 namespace {
@@ -248,6 +249,56 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
     EXPECT_NE(other.out.find("markdown"), std::string::npos) << shell;
   }
   EXPECT_EQ(Docshow("completion tcsh").exit_code, 2);
+}
+
+// zsh and fish load the scripts as cmake --install puts them, and Tab at a prompt in a terminal
+// completes the word.
+TEST_F(RunCommandsTest, ZshAndFishCompleteAtAPromptWithTheInstalledScripts) {
+  if (!testing::Installed("tmux")) {
+    GTEST_SKIP() << "needs tmux (scripts/setup installs it)";
+  }
+  Write("_docshow", Docshow("completion zsh").out);
+  Write("docshow.fish", Docshow("completion fish").out);
+  Write(".zshrc", "PS1='> '\nfpath=('" + folder_.path().string() +
+                      "' $fpath)\nautoload -U compinit\ncompinit -u\n");
+  Write("sample.txt", "");
+  const std::string program_folder = std::filesystem::path(DOCSHOW_BINARY).parent_path();
+  const struct {
+    const char* shell;
+    std::string command;  // the shell, its prompt "> ", docshow's completion loaded
+  } shells[] = {
+      {"zsh", "PATH='" + program_folder + "':$PATH ZDOTDIR=. zsh --no-globalrcs"},
+      {"fish", "PATH='" + program_folder +
+                   "':$PATH fish --no-config -C 'source docshow.fish; function fish_prompt; "
+                   "echo \"> \"; end'"},
+  };
+  const struct {
+    const char* typed;
+    const char* completed;
+  } cases[] = {
+      {"docshow ma", "docshow make"},
+      {"docshow make --ti", "docshow make --title"},
+      {"docshow make t.txt --from m", "docshow make t.txt --from markdown"},
+      {"docshow view sam", "docshow view sample.txt"},
+      {"docshow completion f", "docshow completion fish"},
+  };
+  for (const auto& shell : shells) {
+    if (!testing::Installed(shell.shell)) {
+      ADD_FAILURE() << "needs " << shell.shell << " (scripts/setup installs it)";
+      continue;
+    }
+    testing::TmuxSession terminal(folder_.path(), shell.command);
+    ASSERT_TRUE(terminal.WaitForLine(">")) << shell.shell << "\n" << terminal.Screen();
+    for (const auto& c : cases) {
+      terminal.Type(c.typed);
+      terminal.Press("Tab");
+      EXPECT_TRUE(terminal.WaitForLine(std::string("> ") + c.completed))
+          << shell.shell << ": " << c.typed << "\n"
+          << terminal.Screen();
+      terminal.Press("C-u");
+      ASSERT_TRUE(terminal.WaitForLine(">")) << shell.shell << "\n" << terminal.Screen();
+    }
+  }
 }
 
 TEST_F(RunCommandsTest, HelpShowsTheCodesAndKeysOfTheManualPageOnOneScreen) {
