@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -129,6 +130,34 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
     const size_t width = *columns != 0 ? 60 : 80;
     for (const std::string& line : Lines(run.out)) {
       EXPECT_LE(line.size(), width) << columns << args << ": " << line;
+    }
+  }
+}
+
+// The manual page is the one reference: every command and every option that --help lists is
+// described there too.
+TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
+  std::ifstream file(DOCSHOW_MANUAL);
+  const std::string manual{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(manual.empty()) << DOCSHOW_MANUAL;
+  const std::regex option_of_help(R"(^  (?:-[a-zA-Z0-9],)?--([a-z0-9-]+))");
+  for (const char* command :
+       {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
+    EXPECT_NE(manual.find(std::string(".B ") + command + "\n"), std::string::npos)
+        << command << " has no entry";
+    const Outcome help = Docshow(std::string(command) + " --help");
+    for (const std::string& line : Lines(help.out)) {
+      std::smatch option;
+      if (!std::regex_search(line, option, option_of_help) || option[1] == "help") {
+        continue;
+      }
+      // troff writes a dash of an option as \-.
+      std::string written = "\\-\\-";
+      for (const char c : option[1].str()) {
+        written += c == '-' ? std::string("\\-") : std::string(1, c);
+      }
+      EXPECT_NE(manual.find(written), std::string::npos)
+          << command << " --" << option[1] << " is not in the manual page";
     }
   }
 }
