@@ -42,7 +42,7 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
               << (refusal ? std::string(*refusal) : reason) << "): " << PrintableCommand(command)
               << "\n";
   };
-  options.on_unwritten = [name = std::string(command_name)](const platform::Unwritten& problem) {
+  options.on_unwritten = [name = std::string(command_name)](const Unwritten& problem) {
     std::cerr << "docshow " << name << ": " << DescribeUnwritten(problem) << "\n";
   };
   options.printers = machine.Printers();
