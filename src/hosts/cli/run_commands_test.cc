@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -140,24 +139,30 @@ TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
   std::ifstream file(DOCSHOW_MANUAL);
   const std::string manual{std::istreambuf_iterator<char>(file), {}};
   ASSERT_FALSE(manual.empty()) << DOCSHOW_MANUAL;
-  const std::regex option_of_help(R"(^  (?:-[a-zA-Z0-9],)?--([a-z0-9-]+))");
   for (const char* command :
        {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
     EXPECT_NE(manual.find(std::string(".B ") + command + "\n"), std::string::npos)
         << command << " has no entry";
     const Outcome help = Docshow(std::string(command) + " --help");
     for (const std::string& line : Lines(help.out)) {
-      std::smatch option;
-      if (!std::regex_search(line, option, option_of_help) || option[1] == "help") {
+      // An option's row: "  --title TITLE ..." or "  -o,--output PAGE.html ...".
+      const size_t dashes = line.find("--");
+      if (!line.starts_with("  -") || dashes == std::string::npos || dashes > 5) {
+        continue;
+      }
+      const size_t end =
+          line.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-", dashes + 2);
+      const std::string name = line.substr(dashes + 2, end - dashes - 2);
+      if (name == "help") {
         continue;
       }
       // troff writes a dash of an option as \-.
       std::string written = "\\-\\-";
-      for (const char c : option[1].str()) {
+      for (const char c : name) {
         written += c == '-' ? std::string("\\-") : std::string(1, c);
       }
       EXPECT_NE(manual.find(written), std::string::npos)
-          << command << " --" << option[1] << " is not in the manual page";
+          << command << " --" << name << " is not in the manual page";
     }
   }
 }
