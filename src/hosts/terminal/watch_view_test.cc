@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "test_support/temp_folder.h"
+#include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
 namespace {
@@ -73,18 +73,9 @@ class WatchInTmuxTest : public ::testing::Test {
   std::string Screen(bool colours = false) const {
     return Output(std::string("capture-pane -p -t watch") + (colours ? " -e" : ""));
   }
+  // What tmux prints for `args`.
   std::string Output(const std::string& args) const {
-    const std::string command = "tmux -L " + socket_ + " " + args;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      size_t count;
-      while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, count);
-      }
-      pclose(pipe);
-    }
-    return out;
+    return testing::OutputOf("tmux -L " + socket_ + " " + args);
   }
   // Waits for all of `texts` to be on the screen; the screen as it then is. The wait is only a
   // bound for a broken build: the change shows within a second.
