@@ -189,8 +189,9 @@ TEST_F(WatchInTmuxTest, ListsLintsFindingsBelowTheScreenAndCountsThemInTheTitle)
   WaitUntilGone("Row=");
 }
 
-// A terminal without rows to spare lists nothing, but the title still counts.
-TEST_F(WatchInTmuxTest, WithoutSpareRowsOnlyTheTitleCounts) {
+// A terminal without rows to spare lists nothing, but the title still counts; once it grows, the
+// rows it gains list the findings.
+TEST_F(WatchInTmuxTest, WithoutSpareRowsOnlyTheTitleCountsUntilTheTerminalGrows) {
   Save("Top\nNo ~Z code\n");
   StartWatch(25);
   const std::string screen = WaitFor({"Row=0001"});
@@ -199,6 +200,9 @@ TEST_F(WatchInTmuxTest, WithoutSpareRowsOnlyTheTitleCounts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(Title(), "doc.txt - lint: 1 warning\n");
+
+  Tmux("resize-window -t watch -y 27");
+  WaitFor({"Row=0001", "doc.txt:2:4: warning: '~Z' starts no code"});
   Tmux("send-keys -t watch Escape");
   WaitUntilGone("Row=");
 }
