@@ -310,7 +310,12 @@ TEST_F(ViewTerminalTest, ASignalEndsTheCommandsWholeGroupAndDocshowAtOnce) {
     const int status = terminal.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
         << signal_number << ": " << status;
-    // Gone by the time docshow is: docshow killed them before it ended.
+    // docshow killed them before it ended; a killed process is gone once the kernel runs it,
+    // which on a loaded machine can take a moment, while the sleeps alone would last a minute.
+    const auto killed_by = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (LiveProcessesIn(group) != 0 && std::chrono::steady_clock::now() < killed_by) {
+      usleep(10'000);
+    }
     EXPECT_EQ(LiveProcessesIn(group), 0) << signal_number;
     EXPECT_TRUE(terminal.SettingsRestored()) << signal_number;
   }
