@@ -2,6 +2,7 @@
 #include "hosts/lint/lint_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -115,6 +116,12 @@ prepare::TextFindings LintFindings(const prepare::TextOptions& options,
   if (!Load(options, file, defaults, findings, failure)) {
     return found;
   }
+  // The rows below the screen are few: what must be mended comes first, each kind in the text's
+  // order.
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const lint::Finding& a, const lint::Finding& b) {
+                     return a.severity < b.severity;  // errors, then warnings, then notes
+                   });
   for (const lint::Finding& finding : findings) {
     found.lines.push_back(lint::FindingLine(options.text_path, finding));
     found.errors += finding.severity == lint::Severity::kError ? 1 : 0;

@@ -14,7 +14,7 @@ namespace docshow::prepare {
 
 struct TextFindings {
   // Each finding in the line lint prints it in, "FILE:LINE:COL: warning: MESSAGE [-WNAME]", in
-  // UTF-8 as lint writes it.
+  // UTF-8 as lint writes it: the errors first, then the warnings, then the notes.
   std::vector<std::string> lines;
   size_t errors = 0;
   size_t warnings = 0;

@@ -159,15 +159,17 @@ TEST_F(WatchInTmuxTest, ReloadsFromTheTopSoThatTheFirstLinesHelpLineAndColourHol
   WaitUntilGone("Row=");
 }
 
-// Rows to spare below the screen list lint's findings, one a row, and the window title counts
-// them; the list goes when the findings do.
+// Rows to spare below the screen list lint's findings, one a row, what must be mended before
+// what is only worth knowing, and the window title counts them; the list goes when the findings
+// do.
 TEST_F(WatchInTmuxTest, ListsLintsFindingsBelowTheScreenAndCountsThemInTheTitle) {
   const std::string stray =
-      "doc.txt:2:4: warning: '~Z' starts no code: the tilde shows as itself "
+      "doc.txt:3:4: warning: '~Z' starts no code: the tilde shows as itself "
       "[-Wstray-tilde]";
-  Save("Top\nNo ~Z code\nNo ~Z code\nNo ~Z code\nNo ~Z code\n");
+  // Line 2 is wider than the screen: a note, listed after the warnings below it.
+  Save("Top\n" + std::string(100, 'w') + "\nNo ~Z code\nNo ~Z code\nNo ~Z code\nNo ~Z code\n");
   StartWatch(28);  // the screen at the top, three rows below it
-  std::string screen = WaitFor({"Row=0001", "and 2 more"});
+  std::string screen = WaitFor({"Row=0001", "and 3 more"});
   std::vector<std::string> rows;
   for (size_t at = 0, end; (end = screen.find('\n', at)) != std::string::npos; at = end + 1) {
     rows.push_back(screen.substr(at, end - at));
@@ -175,9 +177,9 @@ TEST_F(WatchInTmuxTest, ListsLintsFindingsBelowTheScreenAndCountsThemInTheTitle)
   ASSERT_EQ(rows.size(), 28u) << screen;
   EXPECT_NE(rows[1].find("Top"), std::string::npos) << screen;
   EXPECT_EQ(rows[25], stray.substr(0, 79));
-  EXPECT_EQ(rows[26].substr(0, 12), "doc.txt:3:4:");
-  EXPECT_EQ(rows[27], "and 2 more");
-  EXPECT_EQ(Title(), "doc.txt - lint: 4 warnings\n");
+  EXPECT_EQ(rows[26].substr(0, 12), "doc.txt:4:4:");
+  EXPECT_EQ(rows[27], "and 3 more");
+  EXPECT_EQ(Title(), "doc.txt - lint: 4 warnings, 1 note\n");
 
   Save("Top\nNo code\n");
   screen = WaitFor({"Row=0001", "No code"});
