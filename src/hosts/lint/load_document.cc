@@ -21,7 +21,7 @@ Document DocumentOfText(const import::ImportedSource& source,
   document.Scan();
   for (prepare::SourceRemark& remark : record.warnings) {
     document.conversion.push_back({Severity::kWarning, remark.position, std::move(remark.message),
-                                   std::string(warning::kEncoding)});
+                                   std::string(warning::kEncoding), std::move(remark.hint)});
   }
   for (prepare::SourceRemark& note : record.notes) {
     document.conversion.push_back({Severity::kNote, note.position, std::move(note.message),

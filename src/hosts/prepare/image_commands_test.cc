@@ -123,12 +123,14 @@ TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
     std::string warning;  // empty: none
   } cases[] = {
       {"Le Caf\xE9\ncr\xE8me\n",
-       "t.txt:1:7: warning: \"CafΘ\" reads as the PC's characters (code page 437) here: if the "
-       "text is Latin-1, --encoding latin1 reads it as \"Café\" [-Wencoding]\n"},
+       "t.txt:1:7: warning: \"CafΘ\" reads as the PC's characters (code page 437) here: the "
+       "text may be Latin-1 [-Wencoding]\n"
+       "t.txt:1:7: note: --encoding latin1 reads it as \"Café\"\n"},
       {"Stra\xDF"
        "e \x93x\x94\n",
-       "t.txt:1:5: warning: \"Stra▀e\" reads as the PC's characters (code page 437) here: if the "
-       "text is Windows-1252, --encoding cp1252 reads it as \"Straße\" [-Wencoding]\n"},
+       "t.txt:1:5: warning: \"Stra▀e\" reads as the PC's characters (code page 437) here: the "
+       "text may be Windows-1252 [-Wencoding]\n"
+       "t.txt:1:5: note: --encoding cp1252 reads it as \"Straße\"\n"},
       // PC text as it is meant: box lines beside words, units, accents of its own.
       {"\xB3Name\xB3 10k\xEA 5\xE6s m\xFD \x82t\x82 \xC9\xCD\xBB\n", ""},
   };

@@ -218,13 +218,13 @@ std::optional<SourceRemark> WrongReadingWarning(std::span<const uint8_t> source)
   const std::span<const uint8_t> word =
       source.subspan(wrong->word_begin, wrong->word_end - wrong->word_begin);
   std::string message = "\"" + image::Cp437ToUtf8(word) +
-                        "\" reads as the PC's characters (code page 437) here: if the text is " +
-                        (wrong->encoding == "latin1" ? "Latin-1" : "Windows-1252") +
-                        ", --encoding " + wrong->encoding + " reads it";
+                        "\" reads as the PC's characters (code page 437) here: the text may be " +
+                        (wrong->encoding == "latin1" ? "Latin-1" : "Windows-1252");
+  std::string hint = "--encoding " + wrong->encoding + " reads it";
   if (const Result<std::vector<uint8_t>> right = import::DecodeToUtf8(word, wrong->encoding)) {
-    message += " as \"" + std::string(right->begin(), right->end()) + "\"";
+    hint += " as \"" + std::string(right->begin(), right->end()) + "\"";
   }
-  return SourceRemark{PlaceOf(source, wrong->offset), std::move(message)};
+  return SourceRemark{PlaceOf(source, wrong->offset), std::move(message), std::move(hint)};
 }
 
 Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,

@@ -42,6 +42,7 @@ Result<std::vector<uint8_t>> ConvertSourceText(std::span<const uint8_t> source,
 struct SourceRemark {
   codes::SourcePosition position;
   std::string message;
+  std::string hint = {};  // how to mend it, where there is one clear way
 };
 
 // What ConvertSourceText can tell about the converted text besides its bytes.
