@@ -99,7 +99,7 @@ Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text, FileK
 int RunView(const ViewArguments& args) {
   ViewOptions options;
   options.monochrome = args.mono;
-  options.commands = args.machine.Commands(CommandPolicy::kAsk);
+  options.commands = args.machine.commands.value_or(platform::CommandPolicy::kAsk);
   options.printers = args.machine.Printers();
   // T never writes the file being shown, an image or the text it was made from.
   options.image_file = args.text.text_path;
