@@ -46,4 +46,17 @@ class CommandTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+// How every message of docshow run with `args` begins: "docshow COMMAND: " once the first word
+// names a command, else "docshow: ".
+inline std::string MessageStart(const std::string& args) {
+  const std::string first = args.substr(0, args.find(' '));
+  for (const char* command :
+       {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
+    if (first == command) {
+      return "docshow " + first + ": ";
+    }
+  }
+  return "docshow: ";
+}
+
 }  // namespace docshow::testing

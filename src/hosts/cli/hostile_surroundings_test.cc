@@ -102,7 +102,7 @@ TEST_F(HostileSurroundingsTest, EachIsRefusedOrReportedWithItsCause) {
       {"make over its notice", "echo Notice >n.txt", "docshow make t.txt --notice n.txt -o n.txt",
        1, "cannot write n.txt: it is the notice file itself", "test \"$(cat n.txt)\" = Notice"},
       {"extract to an empty name", "", "docshow extract T.EXE -o ''", 1,
-       "docshow: cannot write an output file of no name", "test ! -s .out"},
+       "docshow extract: cannot write an output file of no name", "test ! -s .out"},
 
       // A file replaced by -o keeps what it was; one that may not be written is left alone.
       {"-o keeps a private file private", "cp T.EXE P.EXE; chmod 600 P.EXE",
@@ -113,7 +113,8 @@ TEST_F(HostileSurroundingsTest, EachIsRefusedOrReportedWithItsCause) {
        0, "", "[ $(id -u) != 0 ] || test $(stat -c %u:%g O.EXE) = 1234:1234"},
       {"-o refuses a read-only file", "cp T.EXE R.EXE; chmod 444 R.EXE",
        "docshow make long.txt -o R.EXE", 1,
-       "docshow: cannot write R.EXE: it is read-only (no write permission)", "cmp R.EXE T.EXE"},
+       "docshow make: cannot write R.EXE: it is read-only (no write permission)",
+       "cmp R.EXE T.EXE"},
 
       // What T could not write is told on leaving, with the reason.
       {"T beyond the file size limit", "",
@@ -161,7 +162,7 @@ TEST_F(HostileSurroundingsTest, EachIsRefusedOrReportedWithItsCause) {
 
       // Limits of the system, and their real cause.
       {"make beyond the file size limit", "", "ulimit -f 1; docshow make long.txt -o BIG.EXE", 1,
-       "docshow: cannot write BIG.EXE: File too large",
+       "docshow make: cannot write BIG.EXE: File too large",
        "test ! -e BIG.EXE && ! ls -A | grep -q '^.docshow-'"},
       {"make with too little memory", "",
        std::string(kJustEnoughMemory) + "; docshow make long.txt -o M.EXE", 1,

@@ -2,11 +2,14 @@
 // and their errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "image/format.h"
@@ -140,15 +143,25 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
     const char* says;
   } cases[] = {
       {"play missing.exe", 1, "cannot read missing.exe: No such file or directory"},
-      {"play t.txt", 1, "t.txt: not a DOS program"},
-      {"play", 2, "IMAGE is required"},
+      {"play broken.exe", 1, "broken.exe: truncated"},
+      {"play", 2, "FILE is missing (see docshow play --help)"},
+      {"play T.EXE extra", 2, "one argument too many: 'extra'"},
+      {"play T.EXE --keys", 2, "--keys needs a value (SCRIPT)"},
       {"play T.EXE --bogus", 2, "unknown option '--bogus' (see docshow play --help)"},
       {"bogus T.EXE", 2, "unknown command 'bogus'"},
-      {"", 2, "A subcommand is required (see docshow --help)"},
-      {"play T.EXE --keys Down --keys-file keys.txt", 2, "--keys excludes --keys-file"},
+      {"plya T.EXE", 2, "unknown command 'plya' (did you mean 'play'?) (see docshow --help)"},
+      {"view T.EXE --wach", 2, "unknown option '--wach' (did you mean '--watch'?)"},
+      // make's options mean nothing for an image that was made already.
+      {"play T.EXE --title X", 2, "--title is for a text, and T.EXE is a document image"},
+      {"view T.EXE --keep-tabs", 2, "--keep-tabs is for a text, and T.EXE is a document image"},
+      {"shot T.EXE -o p.png --tab-width 4", 2, "--tab-width is for a text"},
+      {"html T.EXE -o p.html --from text", 2, "--from is for a text"},
+      {"", 2, "no command given (see docshow --help)"},
+      {"play T.EXE --keys Down --keys-file keys.txt", 2,
+       "--keys and --keys-file cannot be given together"},
       {"play T.EXE --keys-file missing.txt", 1, "cannot read missing.txt"},
       {"play T.EXE --keys 'Down Sideways'", 1, "line 1, column 6: unknown key \"Sideways\""},
-      {"play T.EXE --mode 256", 2, "--mode"},
+      {"play T.EXE --mode 256", 2, "--mode: '256' is not a number from 0 to 255"},
       {"view missing.exe", 1, "cannot read missing.exe: No such file or directory"},
       {"view broken.exe", 1, "broken.exe: truncated"},
       {"view euro.txt", 1, "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
@@ -157,18 +170,109 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"view --bogus", 2, "unknown option '--bogus'"},
       {"help bogus", 2, "unknown command 'bogus'"},
       {"view T.EXE", 1, "must be a terminal"},  // the tests run without one
-      {"view T.EXE --allow-commands --no-commands", 2, "--allow-commands excludes --no-commands"},
+      {"view T.EXE --allow-commands --no-commands", 2,
+       "--allow-commands and --no-commands cannot be given together"},
   };
   const std::set<std::string> files_before = Files();
   for (const auto& c : cases) {
     const Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
     EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
-    EXPECT_EQ(run.err.rfind("docshow", 0), 0u) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.rfind(testing::MessageStart(c.args), 0), 0u) << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
+  }
+}
+
+TEST_F(RunCommandsTest, EveryCommandThatShowsADocumentTakesATextAsMakeWouldMakeIt) {
+  const struct {
+    const char* command;  // IMAGE stands for the file
+    const char* output;   // the file it writes; empty: standard output
+  } cases[] = {
+      {"play IMAGE --keys 'dump Down'", ""},
+      {"shot IMAGE --keys Down -o OUT", "OUT"},
+      {"html IMAGE -o OUT", "OUT"},
+  };
+  for (const auto& c : cases) {
+    const auto run = [&](const std::string& file) {
+      std::string args = c.command;
+      args.replace(args.find("IMAGE"), 5, file);
+      const Outcome outcome = Docshow(args);
+      return std::make_pair(outcome.exit_code, *c.output ? Read(c.output) : outcome.out);
+    };
+    const auto of_image = run("T.EXE");
+    if (of_image.first != 0 && std::string_view(c.command).starts_with("html")) {
+      continue;  // a docshow built without the web viewer
+    }
+    EXPECT_EQ(of_image.first, 0) << c.command;
+    EXPECT_EQ(run("t.txt --title Greeting"), of_image) << c.command;
+    EXPECT_NE(run("t.txt --title Other"), of_image) << c.command;
+  }
+}
+
+TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables) {
+  const Outcome script = Docshow("completion bash");
+  ASSERT_EQ(script.exit_code, 0) << script.err;
+  Write("completion.bash", script.out);
+  Write("sample.txt", "");
+  const struct {
+    const char* line;  // the words typed so far; the last one is completed
+    const char* offered;
+  } cases[] = {
+      {"docshow ma", "make"},
+      {"docshow he", "help"},
+      {"docshow help co", "completion codes"},
+      {"docshow make --ti", "--title"},
+      {"docshow view --wa", "--watch"},
+      {"docshow make t.txt --from m", "markdown"},
+      {"docshow make t.txt --theme l", "light"},
+      {"docshow completion f", "fish"},
+      {"docshow view sam", "sample.txt"},
+      {"docshow make t.txt -o sam", "sample.txt"},
+      {"docshow make t.txt --title sam", ""},  // a title is no file
+  };
+  for (const auto& c : cases) {
+    const std::string command = "cd '" + folder_.path().string() +
+                                "' && bash -c 'source ./completion.bash; COMP_WORDS=(" + c.line +
+                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _docshow; echo "
+                                "\"${COMPREPLY[*]}\"' > completed.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.line;
+    EXPECT_EQ(Read("completed.txt"), std::string(c.offered) + "\n") << c.line;
+  }
+  for (const char* shell : {"zsh", "fish"}) {
+    const Outcome other = Docshow(std::string("completion ") + shell);
+    EXPECT_EQ(other.exit_code, 0) << shell;
+    EXPECT_NE(other.out.find("tab-width"), std::string::npos) << shell;
+    EXPECT_NE(other.out.find("markdown"), std::string::npos) << shell;
+  }
+  EXPECT_EQ(Docshow("completion tcsh").exit_code, 2);
+}
+
+TEST_F(RunCommandsTest, HelpShowsTheCodesAndKeysOfTheManualPageOnOneScreen) {
+  const struct {
+    const char* topic;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"codes",
+       {"  ~1E             colour: background 1, foreground E", "  ~/F{help}       change the help",
+        "  ~/X{command}    run a DOS command", "A background of 8-F"}},
+      {"keys",
+       {"  PgUp, PgDn      one screen", "  F1-F10          the next label 1-9, 0",
+        "  Left, Right     move; Right past the end adds a space"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Docshow(std::string("help ") + c.topic);
+    EXPECT_EQ(run.exit_code, 0) << c.topic;
+    for (const std::string& row : c.rows) {
+      EXPECT_NE(run.out.find(row), std::string::npos) << c.topic << ": " << row << "\n" << run.out;
+    }
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_LE(lines.size(), 27u) << c.topic;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 80u) << c.topic << ": " << line;
+    }
   }
 }
 

@@ -20,7 +20,7 @@ int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& 
   std::string failure;
   std::optional<lint::LoadedDocument> loaded = lint::LoadDocument(options, failure);
   if (!loaded) {
-    std::fprintf(stderr, "docshow: %s\n", failure.c_str());
+    std::fprintf(stderr, "docshow lint: %s\n", failure.c_str());
     return kCannotRead;
   }
   std::vector<lint::Finding> findings = std::move(loaded->errors);

@@ -194,7 +194,7 @@ TEST_F(LintCommandTest, ImagesTheSampleAndUnreadableFiles) {
   for (const char* args : {"lint missing.txt", "lint broken.exe"}) {
     const Outcome run = Docshow(args);
     EXPECT_EQ(run.exit_code, 2) << args;
-    EXPECT_EQ(run.err.rfind("docshow: ", 0), 0u) << args << ": " << run.err;
+    EXPECT_EQ(run.err.rfind("docshow lint: ", 0), 0u) << args << ": " << run.err;
     EXPECT_EQ(run.out, "") << args;
   }
 }
@@ -214,7 +214,7 @@ TEST_F(LintCommandTest, MakePrintsTheWarningsAndStrictRefuses) {
 
   const Outcome strict = Docshow("make doc.txt -o STRICT.EXE --strict");
   EXPECT_EQ(strict.exit_code, 1);
-  EXPECT_NE(strict.err.find("docshow: not writing STRICT.EXE: 1 warning with --strict\n"),
+  EXPECT_NE(strict.err.find("docshow make: not writing STRICT.EXE: 1 warning with --strict\n"),
             std::string::npos)
       << strict.err;
   EXPECT_EQ(Files().count("STRICT.EXE"), 0u);
@@ -246,27 +246,28 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
        "euro.txt:2:11: error: " + euro + "\n\tprice: 5 \xE2\x82\xAC, \xE2\x82\xAC\n\t         ^\n" +
            "euro.txt:2:14: error: " + euro +
            "\n\tprice: 5 \xE2\x82\xAC, \xE2\x82\xAC\n\t            ^\n" + "euro.txt:3:1: error: " +
-           euro + "\n\xE2\x82\xAC\n^\n" + "docshow: not writing OUT.EXE: 3 errors\n"},
+           euro + "\n\xE2\x82\xAC\n^\n" + "docshow make: not writing OUT.EXE: 3 errors\n"},
       {"make euro.txt -o OUT.EXE --no-caret --max-errors 1", 1,
        "euro.txt:2:11: error: " + euro +
            "\neuro.txt: and 2 more errors (--max-errors 0 shows them all)\n"
-           "docshow: not writing OUT.EXE: 3 errors\n"},
+           "docshow make: not writing OUT.EXE: 3 errors\n"},
       // The size limit names the last source line that fits and how much is over.
       {"make big.txt -o OUT.EXE --no-caret", 1,
        "big.txt:942:1: error: the text is too long for a document image: with 4 bytes a line "
        "beside its characters it takes 63,002 bytes, 3,714 more than the 59,288 an image holds; "
        "it holds big.txt up to line 941: split the file\n"
-       "docshow: not writing OUT.EXE: 1 error\n"},
+       "docshow make: not writing OUT.EXE: 1 error\n"},
       // -Werror=NAME makes a warning an error, and says so.
       {"make run.txt -o OUT.EXE -Werror=command --no-caret", 1,
        "run.txt:1:1: error: '~/X' runs the command 'ls' on the reader's machine when its line "
-       "is shown [-Werror=command]\ndocshow: not writing OUT.EXE: 1 error\n"},
+       "is shown [-Werror=command]\ndocshow make: not writing OUT.EXE: 1 error\n"},
       {"lint run.txt --format json", 1,
        "{\"file\": \"run.txt\", \"line\": 1, \"column\": 1, \"severity\": \"warning\", \"id\": "
        "\"command\", \"message\": \"'~/X' runs the command 'ls' on the reader's machine when its "
        "line is shown\"}\n"},
       {"lint run.txt -Wno-comand", 2,
-       "docshow: -W: '-Wno-comand' names no warning (did you mean '-Wno-command'?) (see docshow "
+       "docshow lint: -W: '-Wno-comand' names no warning (did you mean '-Wno-command'?) (see "
+       "docshow "
        "lint --help)\n"},
   };
   for (const auto& c : cases) {

@@ -9,13 +9,15 @@
 
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
+#include "hosts/usage/usage.h"
 
 namespace docshow::hosts {
 namespace {
 
 struct PlayArguments {
-  std::string image_path;
+  prepare::TextOptions file;  // the document: an image, or a text made into one
   KeyScriptArguments script;
   int mode = 3;
   bool attributes = false;
@@ -28,7 +30,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunPlay(const PlayArguments& args) {
+int RunPlay(const PlayArguments& args, const CLI::App& command) {
   // Each snapshot is printed as it is taken: a script of many dumps is not held in memory.
   const auto print = [&args](Snapshot snapshot) -> Status {
     if (args.json) {
@@ -41,7 +43,7 @@ int RunPlay(const PlayArguments& args) {
     }
     return Ok{};
   };
-  const Status played = PlayScriptedRun(args.image_path, args.script, args.machine,
+  const Status played = PlayScriptedRun(args.file, command, args.script, args.machine,
                                         static_cast<uint8_t>(args.mode), "play", print);
   return played ? 0 : Fail(played.error().message);
 }
@@ -51,11 +53,13 @@ int RunPlay(const PlayArguments& args) {
 void AddPlayCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<PlayArguments>();
   CLI::App* play = app.add_subcommand(
-      "play", "Run a document image with scripted keys and a virtual clock; print the screen");
-  play->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+      "play",
+      "Run a document image (or a text made into one) with scripted keys and a virtual "
+      "clock; print the screen");
+  prepare::AddDocumentFile(*play, args->file);
   AddKeyScriptOptions(*play, args->script);
   play->add_option("--mode", args->mode, "The video mode the BIOS reports (default 3)")
-      ->check(CLI::Range(0, 255))
+      ->check(NumberFrom(0, 255))
       ->type_name("N");
   play->add_flag("--attrs", args->attributes, "Also print the attributes (text form)");
   play->add_flag("--json", args->json, "One JSON object per snapshot and line");
@@ -73,7 +77,7 @@ void AddPlayCommand(CLI::App& app, int& exit_code) {
       "current folder, never through a symbolic link that leads out of it, never over the image.\n"
       "LPT1 and LPT2 go to the host's printer (lp) unless DOCSHOW_LPT1, DOCSHOW_LPT2, --lpt1 or\n"
       "--lpt2 name a target: a file, a device or |COMMAND (set but empty: no printer).");
-  play->callback([args, &exit_code] { exit_code = RunPlay(*args); });
+  play->callback([args, play, &exit_code] { exit_code = RunPlay(*args, *play); });
 }
 
 }  // namespace docshow::hosts

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/files/file_io.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/command_text.h"
 #include "image/format.h"
 
@@ -65,11 +66,11 @@ void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
       ->type_name("SECONDS");
 }
 
-Status PlayScriptedRun(const std::string& image_path, const KeyScriptArguments& script,
-                       const MachineArguments& machine, uint8_t video_mode,
-                       std::string_view command_name, const SnapshotSink& sink,
+Status PlayScriptedRun(const prepare::TextOptions& file, const CLI::App& command,
+                       const KeyScriptArguments& script, const MachineArguments& machine,
+                       uint8_t video_mode, std::string_view command_name, const SnapshotSink& sink,
                        SnapshotLimit limit) {
-  const Result<std::vector<uint8_t>> image = ReadDocumentImage(image_path);
+  const Result<std::vector<uint8_t>> image = prepare::DocumentImageOfFile(file, command);
   if (!image) {
     return image.error();
   }
@@ -90,7 +91,7 @@ Status PlayScriptedRun(const std::string& image_path, const KeyScriptArguments& 
                  " pictures (one per dump and the last), more than the " +
                  image::Grouped(limit.most) + " that " + std::string(limit.option) + " allows"};
   }
-  PlayOptions options = ScriptedRunOptions(machine, video_mode, image_path, command_name);
+  PlayOptions options = ScriptedRunOptions(machine, video_mode, file.text_path, command_name);
   options.on_snapshot = sink;
   options.time_limit = std::chrono::seconds(script.timeout_seconds);
   if (const Result<std::vector<Snapshot>> run = Play(*image, *keys, options); !run) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/player/player.h"
+#include "hosts/prepare/document_maker.h"
 #include "hosts/run/run_arguments.h"
 #include "image/result.h"
 
@@ -38,15 +39,17 @@ struct SnapshotLimit {
   std::string_view option;
 };
 
-// Reads the image at `image_path` and the key script (--keys, or the --keys-file with its
+// Reads the document (an image, or a text made into one: prepare::DocumentImageOfFile) and the
+// key script (--keys, or the --keys-file with its
 // bound) and plays them in video mode `video_mode`, handing each snapshot to `sink`; a script
 // that asks for more than `limit` allows (its dumps and the final one) is refused before it runs.
 // Nobody can be asked about a document's command: it runs only when the command line allows it, and
 // a refused one is told on standard error in the name of `command_name`, as is each file or printer
-// port that what the document wrote did not reach. T never writes the image.
-Status PlayScriptedRun(const std::string& image_path, const KeyScriptArguments& script,
-                       const MachineArguments& machine, uint8_t video_mode,
-                       std::string_view command_name, const SnapshotSink& sink,
+// port that what the document wrote did not reach. T never writes the
+// document's file.
+Status PlayScriptedRun(const prepare::TextOptions& file, const CLI::App& command,
+                       const KeyScriptArguments& script, const MachineArguments& machine,
+                       uint8_t video_mode, std::string_view command_name, const SnapshotSink& sink,
                        SnapshotLimit limit = {});
 
 }  // namespace docshow::hosts

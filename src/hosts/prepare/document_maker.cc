@@ -9,17 +9,42 @@
 #include "hosts/import/text_encoding.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/prepare/default_title.h"
+#include "hosts/usage/usage.h"
 #include "image/image_builder.h"
 #include "image/layout.h"
 #include "image/viewer_code.h"
 
 namespace docshow::prepare {
 
+namespace {
+
+// The heading of make's options for a text in a command's help; it also tells them apart from
+// the command's own options.
+constexpr const char* kTextOptionGroup = "Options for a text";
+
+}  // namespace
+
 void AddTextOptions(CLI::App& command, TextOptions& options) {
+  const size_t options_before = command.get_options().size();
   command
       .add_option("--title", options.title,
                   "The title bar's text, at most 80 characters, centred (default: TEXT's file "
                   "name)")
+      ->check(CLI::Validator(
+          [](std::string& title) -> std::string {
+            // Refused here rather than when the image is built: a wrong value is a wrong
+            // command line.
+            const Result<std::vector<uint8_t>> converted = ConvertLineText(title);
+            if (!converted) {
+              return converted.error().message;
+            }
+            if (converted->size() > image::kTitleWidth) {
+              return "it is " + std::to_string(converted->size()) +
+                     " characters; the title bar holds " + std::to_string(image::kTitleWidth);
+            }
+            return {};
+          },
+          ""))
       ->type_name("TITLE");
   command
       .add_option("--notice", options.notice_path,
@@ -31,7 +56,7 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                   "What FILE is: " + import::SourceKindHelp() +
                       " (default: by FILE's name, "
                       "else text)")
-      ->check(CLI::IsMember(import::SourceKindNames()))
+      ->check(hosts::OneOf(import::SourceKindNames()))
       ->type_name("KIND");
   command
       .add_option("--encoding", options.encoding,
@@ -47,17 +72,19 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                   "Markdown: the column at which its text is wrapped (default: " +
                       std::to_string(markdown::kDefaultWidth) +
                       "; wider lines are read by moving sideways)")
-      ->check(CLI::Range(markdown::kMinWidth, markdown::kMaxWidth).description(""))
+      ->check(hosts::NumberFrom(markdown::kMinWidth, markdown::kMaxWidth))
       ->type_name(std::to_string(markdown::kMinWidth) + ".." + std::to_string(markdown::kMaxWidth));
   std::string themes;
+  std::vector<std::string> theme_names;
   for (std::string_view theme : markdown::ThemeNames()) {
     themes += (themes.empty() ? "" : ", ") + std::string(theme);
+    theme_names.emplace_back(theme);
   }
   command
       .add_option("--theme", options.import.markdown.theme,
                   "Markdown: the colours it is drawn in, one of " + themes +
                       " (default: " + options.import.markdown.theme + ")")
-      ->check(CLI::IsMember(markdown::ThemeNames()).description(""))
+      ->check(hosts::OneOf(std::move(theme_names)))
       ->type_name("NAME");
   CLI::Option* keep_tabs = command.add_flag(
       "--keep-tabs", options.keep_tabs,
@@ -65,9 +92,23 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
   command
       .add_option("--tab-width", options.tab_width,
                   "Columns between tab stops when tabs are expanded (default: 8)")
-      ->check(CLI::Range(1, 80).description(""))
+      ->check(hosts::NumberFrom(1, 80))
       ->type_name("1..80")
       ->excludes(keep_tabs);
+  // Every option added here, whoever adds one next, is one of make's options for a text.
+  const std::vector<CLI::Option*> all = command.get_options();
+  for (size_t k = options_before; k < all.size(); ++k) {
+    all[k]->group(kTextOptionGroup);
+  }
+}
+
+std::optional<std::string> GivenTextOption(const CLI::App& command) {
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->get_group() == kTextOptionGroup && option->count() > 0) {
+      return option->get_name();
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {

@@ -27,10 +27,16 @@
 namespace docshow::hosts {
 namespace {
 
-// Reports a failed command the one way every command does: one line on stderr, exit code 1.
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "docshow: %s\n", message.c_str());
+// Reports a failed command the one way every command does: one line on stderr, in the name of
+// the command, exit code 1.
+int Fail(const std::string& message, const char* command = "make") {
+  std::fprintf(stderr, "docshow %s: %s\n", command, message.c_str());
   return 1;
+}
+
+// A text given where an image is wanted: what to run instead.
+std::string TextNotImage(const std::string& path, const std::string& instead) {
+  return path + " is a text, not a document image: " + instead;
 }
 
 struct MakeOptions {
@@ -116,11 +122,17 @@ void PrintCommandLines(std::span<const uint8_t> file) {
 int RunCheck(const std::string& image_path) {
   Result<std::vector<uint8_t>> file = ReadWholeFile(image_path, kMaxImageFileBytes);
   if (!file) {
-    return Fail(file.error().message);
+    return Fail(file.error().message, "check");
+  }
+  if (!image::HasProgramSignature(*file)) {
+    return Fail(
+        TextNotImage(image_path, "docshow lint " + image_path + " checks a text, docshow make " +
+                                     image_path + " -o IMAGE makes an image of it"),
+        "check");
   }
   Result<image::ImageInfo> info = image::CheckImage(*file);
   if (!info) {
-    return Fail(image_path + ": " + info.error().message);
+    return Fail(image_path + ": " + info.error().message, "check");
   }
   const std::string title = image::Cp437ToUtf8(
       {reinterpret_cast<const uint8_t*>(info->title.data()), info->title.size()});
@@ -153,11 +165,17 @@ struct ExtractOptions {
 int RunExtract(const ExtractOptions& options) {
   Result<std::vector<uint8_t>> file = ReadWholeFile(options.image_path, kMaxImageFileBytes);
   if (!file) {
-    return Fail(file.error().message);
+    return Fail(file.error().message, "extract");
+  }
+  if (!image::HasProgramSignature(*file)) {
+    return Fail(TextNotImage(options.image_path, "it is the text itself (docshow make " +
+                                                     options.image_path +
+                                                     " -o IMAGE makes an image of it)"),
+                "extract");
   }
   Result<std::vector<uint8_t>> text = image::ExtractText(*file);
   if (!text) {
-    return Fail(options.image_path + ": " + text.error().message);
+    return Fail(options.image_path + ": " + text.error().message, "extract");
   }
   std::vector<uint8_t> out = *text;
   if (options.ansi) {
@@ -171,16 +189,16 @@ int RunExtract(const ExtractOptions& options) {
     // An empty text writes nothing: fwrite is not given the null pointer of an empty vector.
     if ((!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) ||
         std::fflush(stdout) != 0) {
-      return Fail("cannot write the text to standard output");
+      return Fail("cannot write the text to standard output", "extract");
     }
     return 0;
   }
   const NamedInput inputs[] = {{options.image_path, "the image"}};
   if (const Status fresh = RefuseOverwritingInputs(*options.text_path, inputs); !fresh) {
-    return Fail(fresh.error().message);
+    return Fail(fresh.error().message, "extract");
   }
   if (Status written = WriteOutputFile(*options.text_path, out); !written) {
-    return Fail(written.error().message);
+    return Fail(written.error().message, "extract");
   }
   return 0;
 }

@@ -154,11 +154,11 @@ TEST_F(ImageCommandsTest, EncodingErrorsNameThePlace) {
     const char* error;
   } cases[] = {
       {"make t.txt -o T.EXE --encoding utf-8",
-       "docshow: t.txt:2:4: byte E9h is no character of utf-8\n"},
+       "docshow make: t.txt:2:4: byte E9h is no character of utf-8\n"},
       {"make t.txt -o T.EXE --encoding klingon",
-       "docshow: --encoding klingon: iconv knows no such encoding (iconv -l lists them)\n"},
+       "docshow make: --encoding klingon: iconv knows no such encoding (iconv -l lists them)\n"},
       {"make ART.ANS -o T.EXE --encoding latin1",
-       "docshow: --encoding: ANSI art is in the PC's characters, and is read as they are\n"},
+       "docshow make: --encoding: ANSI art is in the PC's characters, and is read as they are\n"},
   };
   for (const auto& c : cases) {
     const Outcome make = Docshow(c.args);
@@ -206,8 +206,9 @@ TEST_F(ImageCommandsTest, ExtractAnsiWritesTheDocumentInItsColours) {
             "\x1B[0;1;33;44mWarm \x1B[0;1;37;41mred\x1B[0m\n"
             "\x1B[0;1;37;41m→ ~\x1B[0m\n");
   const Outcome both = Docshow("extract --ansi --raw C.EXE");
-  EXPECT_NE(both.exit_code, 0);
-  EXPECT_NE(both.err.find("excludes"), std::string::npos) << both.err;
+  EXPECT_EQ(both.exit_code, 2);
+  EXPECT_NE(both.err.find("--raw and --ansi cannot be given together"), std::string::npos)
+      << both.err;
 }
 
 TEST_F(ImageCommandsTest, KeptTabsComeBackOut) {
@@ -270,20 +271,22 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
       {"make missing.txt -o OUT.EXE", 1, "cannot read missing.txt: No such file or directory"},
       {"make t.txt -o OUT.EXE --bogus", 2, "--bogus"},
       {"make t.txt", 2, "--output"},
-      {"make t.txt -o OUT.EXE --title " + std::string(81, 'T'), 1,
-       "the title is 81 characters; the limit is 80"},
-      {"make t.txt -o OUT.EXE --title 'price: 5 €'", 1, "title: column 10: U+20AC"},
+      {"make t.txt -o OUT.EXE --title " + std::string(81, 'T'), 2,
+       "--title: it is 81 characters; the title bar holds 80"},
+      {"make t.txt -o OUT.EXE --title 'price: 5 €'", 2, "--title: column 10: U+20AC"},
       {"make t.txt -o OUT.EXE --notice six.txt", 1, "the notice has 6 lines"},
       {"make t.txt -o OUT.EXE --notice missing.txt", 1, "cannot read missing.txt"},
       {"make t.txt -o OUT.EXE --keep-tabs --tab-width 4", 2, "--tab-width"},
-      {"make t.txt -o OUT.EXE --tab-width 0", 2, "--tab-width"},
+      {"make t.txt -o OUT.EXE --tab-width 0", 2, "--tab-width: '0' is not a number from 1 to 80"},
+      {"make t.txt -o OUT.EXE --from mardown", 2, "--from: 'mardown' is none of text, ansi"},
       {"make t.txt -o missing/OUT.EXE", 1, "cannot write missing/OUT.EXE"},
       {"check missing.exe", 1, "cannot read missing.exe"},
-      {"check t.txt", 1, "t.txt: not a DOS program"},
+      {"check t.txt", 1, "t.txt is a text, not a document image: docshow lint t.txt checks a text"},
+      {"extract t.txt", 1, "t.txt is a text, not a document image: it is the text itself"},
       {"check broken.exe", 1, "truncated"},
-      {"check", 2, "IMAGE is required"},
+      {"check", 2, "IMAGE is missing (see docshow check --help)"},
       {"extract broken.exe -o OUT.EXE", 1, "truncated"},
-      {"", 2, "subcommand"},
+      {"", 2, "no command given"},
       {"bogus", 2, "unknown command 'bogus'"},
   };
   const std::set<std::string> files_before = Files();
@@ -291,7 +294,8 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
     Outcome run = Docshow(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
     EXPECT_EQ(run.err.find("/src/"), std::string::npos) << c.args << ": " << run.err;
-    EXPECT_EQ(run.err.rfind("docshow: ", 0), 0u) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.rfind(docshow::testing::MessageStart(c.args), 0), 0u)
+        << c.args << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
@@ -338,7 +342,7 @@ TEST_F(ImageCommandsTest, CheckListsTheCommandsAnImageRuns) {
 TEST_F(ImageCommandsTest, AFailedMakeLeavesTheOldImageAlone) {
   Write("t.txt", "hello\n");
   Write("OUT.EXE", "the old image");
-  Outcome run = Docshow("make t.txt -o OUT.EXE --title " + std::string(81, 'T'));
+  Outcome run = Docshow("make t.txt -o OUT.EXE --notice missing.txt");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(Read("OUT.EXE"), "the old image");
 
@@ -393,7 +397,7 @@ TEST_F(ImageCommandsTest, InputsLargerThanADocumentAreRefusedAfterTheBound) {
       {"check /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
       {"check huge.txt", "cannot read huge.txt: too large (more than 65536 bytes)"},
       {"extract /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
-      {"play /dev/zero", "cannot read /dev/zero: too large (more than 65536 bytes)"},
+      {"play /dev/zero", "cannot read /dev/zero: too large (more than 262144 bytes)"},
       {"play T.EXE --keys-file /dev/zero", "cannot read /dev/zero: too large"},
       // A file that is no image is made as a text first, with the bound of a text.
       {"view /dev/zero", "cannot read /dev/zero: too large (more than 262144 bytes)"},

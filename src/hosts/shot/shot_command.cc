@@ -12,6 +12,7 @@
 #include "hosts/pc_display/screen_pixels.h"
 #include "hosts/player/player.h"
 #include "hosts/player/scripted_run.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/shot/png_image.h"
 #include "hosts/shot/shot.h"
@@ -26,7 +27,7 @@ constexpr uint8_t kMonochromeMode = 7;
 constexpr size_t kDefaultMaxPictures = 1000;
 
 struct ShotArguments {
-  std::string image_path;
+  prepare::TextOptions file;  // the document: an image, or a text made into one
   KeyScriptArguments script;
   std::string output_path;
   bool mono = false;
@@ -41,7 +42,7 @@ int Fail(const std::string& message) {
 
 // Writes the picture of `snapshot` to `path`, never over one of the run's own inputs.
 Status WritePicture(const ShotArguments& args, const Snapshot& snapshot, const std::string& path) {
-  const NamedInput inputs[] = {{args.image_path, "the image"},
+  const NamedInput inputs[] = {{args.file.text_path, "the image"},
                                {args.script.keys_file, "the key script"}};
   if (const Status fresh = RefuseOverwritingInputs(path, inputs); !fresh) {
     return fresh;
@@ -55,7 +56,7 @@ Status WritePicture(const ShotArguments& args, const Snapshot& snapshot, const s
   return WriteOutputFile(path, *png);
 }
 
-int RunShot(const ShotArguments& args) {
+int RunShot(const ShotArguments& args, const CLI::App& command) {
   // Pictures are written as they are taken. The first waits for the second, which tells whether
   // the run gives one picture (PAGE.png) or several (PAGE-1.png, PAGE-2.png...).
   std::optional<Snapshot> first;
@@ -75,7 +76,7 @@ int RunShot(const ShotArguments& args) {
     }
     return WritePicture(args, snapshot, NumberedPicturePath(args.output_path, taken));
   };
-  const Status played = PlayScriptedRun(args.image_path, args.script, args.machine,
+  const Status played = PlayScriptedRun(args.file, command, args.script, args.machine,
                                         args.mono ? kMonochromeMode : uint8_t{3}, "shot", write,
                                         {args.max_pictures, "--max-pictures"});
   if (!played) {
@@ -94,8 +95,10 @@ int RunShot(const ShotArguments& args) {
 void AddShotCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<ShotArguments>();
   CLI::App* shot = app.add_subcommand(
-      "shot", "Run a document image with scripted keys and draw its screen into a PNG picture");
-  shot->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+      "shot",
+      "Run a document image (or a text made into one) with scripted keys and draw its "
+      "screen into a PNG picture");
+  prepare::AddDocumentFile(*shot, args->file);
   AddKeyScriptOptions(*shot, args->script);
   shot->add_option("-o,--output", args->output_path, "The PNG file to write")
       ->required()
@@ -116,7 +119,7 @@ void AddShotCommand(CLI::App& app, int& exit_code) {
       "interpreter can be loaded, and said on standard error) unless --allow-commands is given.\n"
       "T writes only beneath the current folder, never through a symbolic link that leads out of\n"
       "it, never over the image. The printer ports go as for play.");
-  shot->callback([args, &exit_code] { exit_code = RunShot(*args); });
+  shot->callback([args, shot, &exit_code] { exit_code = RunShot(*args, *shot); });
 }
 
 }  // namespace docshow::hosts

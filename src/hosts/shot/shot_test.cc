@@ -152,12 +152,13 @@ TEST_F(ShotCommandTest, TakesThePictureAtTheEndOfTheScriptOrOneAtEachDump) {
 }
 
 TEST_F(ShotCommandTest, RefusesWhatItCannotDo) {
+  Write("broken.exe", "MZ but nothing else");
   struct Case {
     const char* args;
     const char* error;
   } const cases[] = {
-      {"shot T.EXE", "--output is required"},
-      {"shot t.txt -o p.png", "t.txt: "},
+      {"shot T.EXE", "docshow shot: --output is missing"},
+      {"shot broken.exe -o p.png", "broken.exe: truncated"},
       {"shot T.EXE --keys 'Nokey' -o p.png", "key script"},
       {"shot T.EXE -o no/such/folder/p.png", "no/such/folder/p.png"},
   };

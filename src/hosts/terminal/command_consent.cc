@@ -148,7 +148,7 @@ bool AskToRunCommand(TerminalSession& session, std::string_view command) {
 }
 
 std::string RefusedCommandLine(std::string_view command, std::string_view reason) {
-  return "docshow: did not run the document's command (" + std::string(reason) +
+  return "docshow view: did not run the document's command (" + std::string(reason) +
          "): " + PrintableCommand(command) + "\r\n";
 }
 

@@ -22,7 +22,7 @@ namespace {
 void TellOfUnwritten(platform::HostFileSystem& files) {
   files.CloseAll();
   for (const platform::Unwritten& problem : files.unwritten()) {
-    std::cerr << "docshow: " << DescribeUnwritten(problem) << "\n";
+    std::cerr << "docshow view: " << DescribeUnwritten(problem) << "\n";
   }
 }
 

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "core/viewer.h"
-#include "hosts/files/file_io.h"
-#include "hosts/prepare/document_maker.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/terminal/terminal_view.h"
 #include "hosts/terminal/watch_view.h"
-#include "image/check.h"
 
 namespace docshow::hosts {
 namespace {
@@ -73,30 +71,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The image to show: a file that begins as a DOS program does is taken as an image, anything
-// else as a text, made into an image as docshow make would. The file is read once, so that a
-// pipe (view <(...)) works as a file does; a watched file, read again at every change, must be a
-// regular file, so that a FIFO put in its place cannot stop the viewer in a read.
-Result<std::vector<uint8_t>> ImageToShow(const prepare::TextOptions& text, FileKinds kinds) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(text.text_path, kMaxTextFileBytes, kinds);
-  if (!file) {
-    return file.error();
-  }
-  if (image::HasProgramSignature(*file)) {
-    return CheckedDocumentImage(text.text_path, std::move(*file));
-  }
-  prepare::MadeDocument made;
-  if (const std::optional<prepare::MakeFailure> failure =
-          prepare::MakeDocumentImage(text, std::move(*file), made)) {
-    const Error& error = failure->error;
-    return Error{error.DoesNotFit()
-                     ? "cannot make a document of " + text.text_path + ": " + error.message
-                     : error.message};
-  }
-  return std::move(made.image);
-}
-
-int RunView(const ViewArguments& args) {
+int RunView(const ViewArguments& args, const CLI::App& command) {
   ViewOptions options;
   options.monochrome = args.mono;
   options.commands = args.machine.commands.value_or(platform::CommandPolicy::kAsk);
@@ -106,10 +81,12 @@ int RunView(const ViewArguments& args) {
   Result<int> exit_code = Error{""};
   if (args.watch) {
     exit_code = WatchOnTerminal(
-        args.text.text_path, [&args] { return ImageToShow(args.text, FileKinds::kRegularOnly); },
+        args.text.text_path,
+        [&] { return prepare::DocumentImageOfFile(args.text, command, FileKinds::kRegularOnly); },
         options, core::RunViewer);
   } else {
-    const Result<std::vector<uint8_t>> image = ImageToShow(args.text, FileKinds::kAny);
+    const Result<std::vector<uint8_t>> image =
+        prepare::DocumentImageOfFile(args.text, command, FileKinds::kAny);
     if (!image) {
       return Fail(image.error().message);
     }
@@ -128,18 +105,14 @@ void AddViewCommand(CLI::App& app, int& exit_code) {
   CLI::App* view = app.add_subcommand(
       "view",
       "Show a document image, or a text file as docshow make would make it, in the terminal");
-  view->add_option("FILE", args->text.text_path,
-                   "A document image, or a text made into one in memory (with make's options)")
-      ->required()
-      ->type_name("IMAGE|TEXT");
+  prepare::AddDocumentFile(*view, args->text);
   view->add_flag("--mono", args->mono, "Show it on a monochrome display (video mode 7)");
   view->add_flag("--watch", args->watch,
                  "Make and show the file again whenever it changes, at the same line and column; "
                  "while it cannot be made, show why");
-  prepare::AddTextOptions(*view, args->text);
   AddMachineOptions(*view, args->machine);
   view->footer(kViewFooter);
-  view->callback([args, &exit_code] { exit_code = RunView(*args); });
+  view->callback([args, view, &exit_code] { exit_code = RunView(*args, *view); });
 }
 
 }  // namespace docshow::hosts

@@ -204,7 +204,7 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
       terminal.Type(c.answer);
     }
     if (!c.runs) {
-      EXPECT_TRUE(terminal.WaitFor("docshow: did not run the document's command")) << name;
+      EXPECT_TRUE(terminal.WaitFor("docshow view: did not run the document's command")) << name;
     }
     ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name << terminal.output();
     terminal.Type("x");
@@ -256,7 +256,7 @@ TEST_F(ViewTerminalTest, ACommandHoldingANulIsRefusedWithoutAQuestion) {
     }
     Terminal terminal(dir_, args);
     EXPECT_TRUE(
-        terminal.WaitFor("docshow: did not run the document's command (it holds a NUL "
+        terminal.WaitFor("docshow view: did not run the document's command (it holds a NUL "
                          "byte, where a shell would end the command): touch "
                          "made\\x00 && touch more"))
         << option << terminal.output();
@@ -370,7 +370,7 @@ TEST_F(ViewTerminalTest, HostileSurroundingsAreRefusedToldOrNamed) {
          terminal.Type("DOC.TXT\r");
        },
        0,
-       "docshow: did not write DOC.TXT: it is the document being shown",
+       "docshow view: did not write DOC.TXT: it is the document being shown",
        0,
        "Hello\nlater\n"},
       {"the watched text replaced by a FIFO",
@@ -387,7 +387,8 @@ TEST_F(ViewTerminalTest, HostileSurroundingsAreRefusedToldOrNamed) {
        {"view", "X.EXE", "--lpt1", "fifo"},
        write_to("LPT1"),
        0,
-       "docshow: what was written to LPT1 went nowhere: its target fifo is a FIFO that no process "
+       "docshow view: what was written to LPT1 went nowhere: its target fifo is a FIFO that no "
+       "process "
        "reads"},
       {"T to a print command that fails",
        {"view", "X.EXE", "--lpt2", "|false"},

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hosts/files/file_io.h"
-#include "hosts/run/run_arguments.h"
+#include "hosts/prepare/document_file.h"
 #include "hosts/web/html_page.h"
 #include "hosts/web/web_resources.h"
 #include "image/check.h"
@@ -18,7 +18,7 @@ namespace docshow::hosts {
 namespace {
 
 struct HtmlArguments {
-  std::string image_path;
+  prepare::TextOptions file;  // the document: an image, or a text made into one
   std::string output_path;
   bool mono = false;
 };
@@ -28,8 +28,8 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunHtml(const HtmlArguments& args) {
-  const NamedInput inputs[] = {{args.image_path, "the image"}};
+int RunHtml(const HtmlArguments& args, const CLI::App& command) {
+  const NamedInput inputs[] = {{args.file.text_path, "the image"}};
   if (const Status fresh = RefuseOverwritingInputs(args.output_path, inputs); !fresh) {
     return Fail(fresh.error().message);
   }
@@ -40,14 +40,14 @@ int RunHtml(const HtmlArguments& args) {
         "emscripten leave it out); build it with scripts/setup, which installs Debian's "
         "emscripten package");
   }
-  const Result<std::vector<uint8_t>> image = ReadDocumentImage(args.image_path);
+  const Result<std::vector<uint8_t>> image = prepare::DocumentImageOfFile(args.file, command);
   if (!image) {
     return Fail(image.error().message);
   }
   const Result<image::ImageInfo> info = image::CheckImageForViewer(*image);
   const std::string title = info ? info->title : std::string();
   const std::string page = BuildHtmlPage(PageTemplate(), *viewer, *image,
-                                         title.empty() ? args.image_path : title, args.mono);
+                                         title.empty() ? args.file.text_path : title, args.mono);
   const Status written = WriteOutputFile(
       args.output_path, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
   return written ? 0 : Fail(written.error().message);
@@ -58,8 +58,10 @@ int RunHtml(const HtmlArguments& args) {
 void AddHtmlCommand(CLI::App& app, int& exit_code) {
   auto args = std::make_shared<HtmlArguments>();
   CLI::App* html = app.add_subcommand(
-      "html", "Write a document image as one web page that shows it in the browser");
-  html->add_option("IMAGE", args->image_path, "The document image")->required()->type_name("");
+      "html",
+      "Write a document image (or a text made into one) as one web page that shows it in "
+      "the browser");
+  prepare::AddDocumentFile(*html, args->file);
   html->add_option("-o,--output", args->output_path, "The HTML file to write")
       ->required()
       ->type_name("PAGE.html");
@@ -69,7 +71,7 @@ void AddHtmlCommand(CLI::App& app, int& exit_code) {
       "file and no network: open it from disk or put it on any web server. The keys are the\n"
       "PC's; the document's commands are refused (there is no shell), and what T writes to a\n"
       "file or a printer port is offered as a download. The page's title is the document's.");
-  html->callback([args, &exit_code] { exit_code = RunHtml(*args); });
+  html->callback([args, html, &exit_code] { exit_code = RunHtml(*args, *html); });
 }
 
 }  // namespace docshow::hosts

@@ -38,11 +38,13 @@ TEST_F(HtmlCommandTest, WritesOnePageWithTheViewerAndTheImage) {
 }
 
 TEST_F(HtmlCommandTest, RefusesWhatItCannotDo) {
-  EXPECT_NE(Docshow("html T.EXE").err.find("--output is required"), std::string::npos);
+  EXPECT_NE(Docshow("html T.EXE").err.find("docshow html: --output is missing"), std::string::npos);
 #ifdef DOCSHOW_HAS_WEB_VIEWER
-  const Outcome not_an_image = Docshow("html t.txt -o p.html");
+  Write("broken.exe", "MZ but nothing else");
+  const Outcome not_an_image = Docshow("html broken.exe -o p.html");
   EXPECT_EQ(not_an_image.exit_code, 1);
-  EXPECT_NE(not_an_image.err.find("docshow html: t.txt: "), std::string::npos) << not_an_image.err;
+  EXPECT_NE(not_an_image.err.find("docshow html: broken.exe: "), std::string::npos)
+      << not_an_image.err;
   EXPECT_FALSE(Files().contains("p.html"));
 #endif
 }
