@@ -37,6 +37,14 @@ bool IsValidPart(std::string_view part) {
 
 }  // namespace
 
+std::string UpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return upper;
+}
+
 bool IsDosSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string_view WithoutDrive(std::string_view name) {
@@ -77,6 +85,29 @@ std::optional<std::vector<std::string>> DosPathParts(std::string_view dos_name) 
     resolved.emplace_back(part);
   }
   return resolved;
+}
+
+std::string DeviceOf(std::string_view dos_name) {
+  std::string_view name = WithoutDrive(dos_name);
+  if (!name.empty() && name.back() == ':') {
+    name.remove_suffix(1);
+  }
+  const auto separator = std::find_if(name.rbegin(), name.rend(), IsDosSeparator);
+  name.remove_prefix(static_cast<size_t>(name.rend() - separator));
+  // DOS finds a device whatever extension or folder the name has: "LPT1.TXT" is the printer.
+  name = name.substr(0, name.find('.'));
+  const std::string upper = UpperCase(name);
+  if (upper == "NUL" || upper == "LPT1" || upper == "LPT2") {
+    return upper;
+  }
+  if (upper == "PRN") {
+    return "LPT1";
+  }
+  if (upper == "CON" || upper == "AUX" || upper == "LPT3" ||
+      (upper.size() == 4 && upper.starts_with("COM") && upper[3] >= '1' && upper[3] <= '4')) {
+    return "-";
+  }
+  return "";
 }
 
 }  // namespace docshow::platform

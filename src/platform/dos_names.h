@@ -8,6 +8,9 @@
 
 namespace docshow::platform {
 
+// `name` in capitals (ASCII letters only): DOS knows no case, so names are compared this way.
+std::string UpperCase(std::string_view name);
+
 // '\' and '/' both separate the parts of a path.
 bool IsDosSeparator(char c);
 
@@ -21,5 +24,10 @@ std::string_view WithoutDrive(std::string_view name);
 // ("..."), one that starts with a blank, or one holding a control character or one of "*?<>|:.
 // Devices are not looked at here.
 std::optional<std::vector<std::string>> DosPathParts(std::string_view dos_name);
+
+// The device a name stands for, as DOS finds it in the last part of any path, whatever its
+// extension and case, with or without a trailing ':': "NUL", "LPT1" (also for PRN), "LPT2"; "-"
+// for a device this PC does not have (CON, AUX, COM1-COM4, LPT3); "" for a file's name.
+std::string DeviceOf(std::string_view dos_name);
 
 }  // namespace docshow::platform

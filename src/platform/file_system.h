@@ -1,14 +1,13 @@
 // The host's files and devices as DOS opens them by name.
 //
-// DOS names are resolved by the implementation: HostFileSystem maps them to paths relative to a
-// base folder ('\' accepted as the separator) and to the devices NUL, PRN, LPT1 and LPT2; tests
-// may use their own implementation.
+// DOS names are resolved by the implementation, which the front-end gives the machine: the host's
+// own folder and printers (hosts::HostFileSystem), a browser page's downloads, or the tests' files
+// in memory. platform/dos_names.h holds the rules of DOS's names that they share.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace docshow::platform {
@@ -28,14 +27,6 @@ class FileSystem {
   virtual std::optional<uint16_t> Write(int handle, std::span<const uint8_t> bytes) = 0;
   // DOS function 3Eh.
   virtual bool Close(int handle) = 0;
-};
-
-// Where the printer ports go on the host. Each is empty (the port is not there: opening it fails),
-// "|COMMAND" (the text is piped to a print command, such as "lp", when the handle is closed), or
-// a path of a file or device that the text is appended to.
-struct PrinterSettings {
-  std::string lpt1;
-  std::string lpt2;
 };
 
 }  // namespace docshow::platform

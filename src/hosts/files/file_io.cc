@@ -12,6 +12,8 @@
 #include <optional>
 #include <random>
 
+#include "hosts/files/unique_fd.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -140,8 +142,8 @@ Status ReplaceAtomically(const std::filesystem::path& path, const std::string& s
       return Error{"cannot write " + shown + ": it is read-only (no write permission)"};
     }
   }
-  const int folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) {
+  const UniqueFd folder_fd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_fd.valid()) {
     return Error{Failure("write", shown, errno)};
   }
   sigset_t ending{};
@@ -152,35 +154,34 @@ Status ReplaceAtomically(const std::filesystem::path& path, const std::string& s
   }
   sigprocmask(SIG_BLOCK, &ending, &before);
   std::string temp_name;
-  const int fd = CreateTemporary(folder_fd, temp_name);
-  if (fd < 0) {
+  UniqueFd fd(CreateTemporary(folder_fd.get(), temp_name));
+  if (!fd.valid()) {
     const int error = errno;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    close(folder_fd);
     return Error{Failure("write", shown, error)};
   }
   int error = 0;
   {
-    const TemporaryFileGuard guard(folder_fd, temp_name);
+    const TemporaryFileGuard guard(folder_fd.get(), temp_name);
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    error = WriteAll(fd, bytes);
+    error = WriteAll(fd.get(), bytes);
     if (error == 0) {
-      error = TakeOverModeAndOwner(fd, existing);
+      error = TakeOverModeAndOwner(fd.get(), existing);
     }
-    if (error == 0 && fsync(fd) != 0) {
+    if (error == 0 && fsync(fd.get()) != 0) {
       error = errno;
     }
-    if (close(fd) != 0 && error == 0) {
-      error = errno;
+    if (const int closed = fd.Close(); closed != 0 && error == 0) {
+      error = closed;
     }
-    if (error == 0 && renameat(folder_fd, temp_name.c_str(), folder_fd, file_name.c_str()) != 0) {
+    if (error == 0 &&
+        renameat(folder_fd.get(), temp_name.c_str(), folder_fd.get(), file_name.c_str()) != 0) {
       error = errno;
     }
     if (error != 0) {
-      unlinkat(folder_fd, temp_name.c_str(), 0);
+      unlinkat(folder_fd.get(), temp_name.c_str(), 0);
     }
   }
-  close(folder_fd);
   if (error != 0) {
     return Error{Failure("write", shown, error)};
   }
@@ -191,22 +192,21 @@ Status ReplaceAtomically(const std::filesystem::path& path, const std::string& s
 Status WriteIntoNode(const std::string& path, const struct stat& expected,
                      std::span<const uint8_t> bytes) {
   // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting for one.
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
     if (errno == ENXIO && S_ISFIFO(expected.st_mode)) {
       return Error{"cannot write " + path + ": it is a FIFO that no process reads"};
     }
     return Error{Failure("write", path, errno)};
   }
   struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !SameFile(opened, expected)) {
-    close(fd);
+  if (fstat(fd.get(), &opened) != 0 || !SameFile(opened, expected)) {
     return Error{"cannot write " + path + ": it changed while it was being opened"};
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  int error = WriteAll(fd, bytes);
-  if (close(fd) != 0 && error == 0) {
-    error = errno;
+  fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  int error = WriteAll(fd.get(), bytes);
+  if (const int closed = fd.Close(); closed != 0 && error == 0) {
+    error = closed;
   }
   if (error != 0) {
     return Error{Failure("write", path, error)};
@@ -221,9 +221,9 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
   // Only a regular file: O_NONBLOCK keeps the open of a FIFO that nobody writes from waiting
   // for a writer, and the FIFO is then refused. Any file: a FIFO waits for its writer, as cat
   // waits.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY |
-                                        (kinds == FileKinds::kRegularOnly ? O_NONBLOCK : 0));
-  if (fd < 0) {
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY |
+                                           (kinds == FileKinds::kRegularOnly ? O_NONBLOCK : 0)));
+  if (!fd.valid()) {
     return Error{Failure("read", path, errno)};
   }
   // Read straight into the vector, sized from the file where it tells its size, so that the
@@ -232,28 +232,25 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
   constexpr size_t kUnsizedRead = size_t{1} << 16;
   std::vector<uint8_t> bytes;
   struct stat info {};
-  const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool sized = fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
   if (!sized && kinds == FileKinds::kRegularOnly) {
-    close(fd);
     return Error{"cannot read " + path + ": it is not a regular file"};
   }
   if (kinds == FileKinds::kRegularOnly) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   }
   size_t next_read = sized ? static_cast<size_t>(info.st_size) + 1 : kUnsizedRead;
   for (;;) {
     const size_t filled = bytes.size();
     const size_t asked = std::min(next_read, max_bytes + 1 - filled);
     bytes.resize(filled + asked);
-    const ssize_t count = read(fd, bytes.data() + filled, asked);
+    const ssize_t count = read(fd.get(), bytes.data() + filled, asked);
     bytes.resize(filled + static_cast<size_t>(std::max<ssize_t>(count, 0)));
     if (count < 0) {
       if (errno == EINTR) {
         continue;
       }
-      const int error = errno;
-      close(fd);
-      return Error{Failure("read", path, error)};
+      return Error{Failure("read", path, errno)};
     }
     if (count == 0) {
       break;
@@ -263,12 +260,10 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t max_b
     next_read =
         sized && static_cast<size_t>(count) < asked ? 1 : std::max(kUnsizedRead, bytes.size());
     if (bytes.size() > max_bytes) {
-      close(fd);
       return Error{"cannot read " + path + ": too large (more than " + std::to_string(max_bytes) +
                    " bytes)"};
     }
   }
-  close(fd);
   return bytes;
 }
 

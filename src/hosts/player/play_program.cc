@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "hosts/files/host_file_system.h"
 #include "hosts/player/player_host.h"
-#include "platform/host_file_system.h"
 #include "platform/loader.h"
 
 namespace docshow::hosts {
@@ -75,14 +75,14 @@ Result<std::vector<Snapshot>> PlayProgram(std::span<const uint8_t> program_file,
   if (options.files != nullptr) {
     return RunScript(program_file, script, options, entry, *options.files);
   }
-  platform::HostFileSystem files(options.working_directory, options.printers);
+  HostFileSystem files(options.working_directory, options.printers);
   if (!options.image_file.empty()) {
     files.ProtectFromWriting(options.image_file);
   }
   Result<std::vector<Snapshot>> result = RunScript(program_file, script, options, entry, files);
   files.CloseAll();
   if (options.on_unwritten) {
-    for (const platform::Unwritten& problem : files.unwritten()) {
+    for (const Unwritten& problem : files.unwritten()) {
       options.on_unwritten(problem);
     }
   }

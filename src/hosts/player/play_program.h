@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/files/host_file_system.h"
 #include "hosts/player/key_script.h"
 #include "image/result.h"
 #include "platform/file_system.h"
-#include "platform/host_file_system.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
 
@@ -41,7 +41,7 @@ struct PlayOptions {
   // interpreter that cannot be loaded, and on_refused_command (when set) is told its text.
   platform::CommandPolicy commands = platform::CommandPolicy::kRefuse;
   RefusedCommandReport on_refused_command;
-  platform::PrinterSettings printers;
+  PrinterSettings printers;
   // Folder that DOS file names are relative to, and where host commands run.
   std::string working_directory = ".";
   // The image's own file, which the program may not write (empty: none).
@@ -65,7 +65,7 @@ struct PlayOptions {
   std::chrono::milliseconds time_limit{0};
   // Called after the run for each file or printer port that what the program wrote did not reach
   // (when the run's files are the host's own, not `files`).
-  std::function<void(const platform::Unwritten& problem)> on_unwritten;
+  std::function<void(const Unwritten& problem)> on_unwritten;
 };
 
 // Runs any program file with `entry` as its code, exactly as Play runs a document image with the

@@ -41,7 +41,7 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
               << (reason ? std::string(*reason) : by_policy) << "): " << PrintableCommand(command)
               << "\n";
   };
-  options.on_unwritten = [name = std::string(command_name)](const platform::Unwritten& problem) {
+  options.on_unwritten = [name = std::string(command_name)](const Unwritten& problem) {
     std::cerr << "docshow " << name << ": " << DescribeUnwritten(problem) << "\n";
   };
   options.printers = machine.Printers();

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "hosts/files/file_io.h"
+#include "hosts/files/host_file_system.h"
 #include "image/check.h"
 #include "image/format.h"
-#include "platform/host_file_system.h"
 
 namespace docshow::hosts {
 
@@ -33,8 +33,8 @@ Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
   return file;
 }
 
-platform::PrinterSettings MachineArguments::Printers() const {
-  platform::PrinterSettings printers = platform::PrinterSettingsFromEnvironment();
+PrinterSettings MachineArguments::Printers() const {
+  PrinterSettings printers = PrinterSettingsFromEnvironment();
   if (lpt1) {
     printers.lpt1 = *lpt1;
   }
@@ -44,7 +44,7 @@ platform::PrinterSettings MachineArguments::Printers() const {
   return printers;
 }
 
-std::string DescribeUnwritten(const platform::Unwritten& problem) {
+std::string DescribeUnwritten(const Unwritten& problem) {
   if (problem.port_without_target) {
     const bool first = problem.name == "LPT1";
     return "what was written to " + problem.name +

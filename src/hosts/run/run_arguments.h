@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/host_file_system.h"
 #include "image/result.h"
 #include "platform/file_system.h"
-#include "platform/host_file_system.h"
 #include "platform/machine_options.h"
 
 namespace CLI {
@@ -34,12 +34,12 @@ struct MachineArguments {
   std::optional<std::string> lpt1;
   std::optional<std::string> lpt2;
   // The printer ports as the environment sets them, each replaced by its option when given.
-  platform::PrinterSettings Printers() const;
+  PrinterSettings Printers() const;
 };
 
 // What the user is told of a file or printer port that what a document wrote did not reach: one
 // sentence, with how to give a port a target where it has none.
-std::string DescribeUnwritten(const platform::Unwritten& problem);
+std::string DescribeUnwritten(const Unwritten& problem);
 
 // Adds the options of MachineArguments to `command`; they are stored into `arguments`, which
 // must live until the command has run.

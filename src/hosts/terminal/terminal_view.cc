@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "hosts/files/host_file_system.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_session.h"
-#include "platform/host_file_system.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
@@ -19,9 +19,9 @@ namespace {
 
 // Said once the terminal is back: a DOS program is told no more than an error code when what it
 // writes does not get where it should.
-void TellOfUnwritten(platform::HostFileSystem& files) {
+void TellOfUnwritten(HostFileSystem& files) {
   files.CloseAll();
-  for (const platform::Unwritten& problem : files.unwritten()) {
+  for (const Unwritten& problem : files.unwritten()) {
     std::cerr << "docshow view: " << DescribeUnwritten(problem) << "\n";
   }
 }
@@ -29,7 +29,7 @@ void TellOfUnwritten(platform::HostFileSystem& files) {
 }  // namespace
 
 Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
-  platform::HostFileSystem files(options.working_directory, options.printers);
+  HostFileSystem files(options.working_directory, options.printers);
   if (!options.image_file.empty()) {
     files.ProtectFromWriting(options.image_file);
   }

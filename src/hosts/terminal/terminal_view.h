@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "hosts/files/printer_settings.h"
 #include "hosts/run/run_arguments.h"
 #include "image/result.h"
 #include "platform/file_system.h"
@@ -18,7 +19,7 @@ struct ViewOptions {
   bool monochrome = false;
   // What becomes of the document's commands.
   platform::CommandPolicy commands = platform::CommandPolicy::kAsk;
-  platform::PrinterSettings printers;
+  PrinterSettings printers;
   // Folder that DOS file names are relative to.
   std::filesystem::path working_directory = ".";
   // The image's own file, which the program may not write (empty: none).

@@ -14,7 +14,6 @@
 #include "image/image_builder.h"
 #include "image/segment.h"
 #include "image/viewer_code.h"
-#include "platform/host_file_system.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
 #include "screen/screen.h"

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/host_file_system.h"
 
 namespace docshow::hosts {
 
@@ -19,7 +18,7 @@ std::optional<int> WebFiles::OpenDevice(const std::string& device) {
 }
 
 std::optional<int> WebFiles::Create(std::string_view dos_name) {
-  if (const std::string device = platform::HostFileSystem::DeviceOf(dos_name); !device.empty()) {
+  if (const std::string device = platform::DeviceOf(dos_name); !device.empty()) {
     return OpenDevice(device);
   }
   // The same names as on a disk, by the same rules; the download takes the file's own name.
@@ -33,7 +32,7 @@ std::optional<int> WebFiles::Create(std::string_view dos_name) {
 }
 
 std::optional<int> WebFiles::Open(std::string_view dos_name, uint8_t) {
-  if (const std::string device = platform::HostFileSystem::DeviceOf(dos_name); !device.empty()) {
+  if (const std::string device = platform::DeviceOf(dos_name); !device.empty()) {
     return OpenDevice(device);
   }
   return std::nullopt;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_file_system.h"
+#include "hosts/files/host_file_system.h"
 
 namespace docshow::hosts {
 namespace {
@@ -66,7 +66,7 @@ TEST(WebFilesTest, NamesFilesAsTheDiskDoes) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("docshow_web_files_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const platform::HostFileSystem disk(folder);
+  const HostFileSystem disk(folder);
   const char* const names[] = {
       "OUT.TXT",
       "  OUT.TXT",

@@ -1,4 +1,4 @@
-#include "platform/host_file_system.h"
+#include "hosts/files/host_file_system.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,8 +9,12 @@
 #include <iterator>
 #include <string>
 
-namespace docshow::platform {
+#include "test_support/temp_folder.h"
+
+namespace docshow::hosts {
 namespace {
+
+using platform::FileSystem;
 
 namespace fs = std::filesystem;
 
@@ -29,12 +33,7 @@ void WriteFile(const fs::path& path, std::string_view text) {
 
 class HostFileSystemTest : public ::testing::Test {
  protected:
-  HostFileSystemTest() {
-    std::string pattern = (fs::temp_directory_path() / "docshow-files-XXXXXX").string();
-    base_ = mkdtemp(pattern.data());
-    fs::create_directory(base_ / "Docs");
-  }
-  ~HostFileSystemTest() override { fs::remove_all(base_); }
+  HostFileSystemTest() { fs::create_directory(base_ / "Docs"); }
 
   // Creates or opens `name`, writes `text` and closes; false when the name does not open.
   bool Store(FileSystem& files, std::string_view name, std::string_view text, bool create = true) {
@@ -47,7 +46,8 @@ class HostFileSystemTest : public ::testing::Test {
     return true;
   }
 
-  fs::path base_;
+  docshow::testing::TempFolder folder_;
+  const fs::path base_ = folder_.path();
 };
 
 TEST_F(HostFileSystemTest, CreateReplacesAndOpenWritesFromTheStart) {
@@ -270,6 +270,36 @@ TEST_F(HostFileSystemTest, APipedPrinterGetsTheTextWhenTheHandleCloses) {
   EXPECT_FALSE(failing.Close(*failed));
 }
 
+// The descriptors open in this process.
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+// Every way an open can end - refused on the way, refused once open, written, left open to the
+// end - leaves no descriptor of its own behind.
+TEST_F(HostFileSystemTest, NoOutcomeLeavesADescriptorOpen) {
+  const fs::path image = base_ / "TOUR.EXE";
+  WriteFile(image, "MZ");
+  WriteFile(base_ / "RO.TXT", "keep");
+  fs::permissions(base_ / "RO.TXT", fs::perms::owner_read);
+  ASSERT_EQ(mkfifo((base_ / "PIPE").c_str(), 0600), 0);
+  fs::create_directory_symlink("/tmp", base_ / "OUT");
+  const size_t before = OpenDescriptors();
+  {
+    HostFileSystem files(base_, {.lpt1 = image.string(), .lpt2 = (base_ / "NO" / "X").string()});
+    files.ProtectFromWriting(image);
+    for (const char* refused :
+         {"OUT\\X.TXT", "DOCS", "PIPE", "RO.TXT", "TOUR.EXE", "LPT1", "LPT2", "NO\\SUCH.TXT"}) {
+      EXPECT_EQ(files.Create(refused), std::nullopt) << refused;
+    }
+    EXPECT_TRUE(Store(files, "DONE.TXT", "closed"));
+    EXPECT_TRUE(files.Create("LEFT.TXT"));
+    EXPECT_TRUE(files.Open("RO.TXT", 0));
+    EXPECT_GT(OpenDescriptors(), before) << "the files left open are open";
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
 // Sets an environment variable for one scope.
 class ScopedEnv {
  public:
@@ -315,4 +345,4 @@ TEST_F(HostFileSystemTest, PrinterSettingsComeFromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace docshow::platform
+}  // namespace docshow::hosts

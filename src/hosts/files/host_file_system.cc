@@ -1,10 +1,7 @@
-#include "platform/host_file_system.h"
+#include "hosts/files/host_file_system.h"
 
 #include <fcntl.h>
-#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
-#define DOCSHOW_HAS_OPENAT2 1
-#endif
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -12,13 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -27,16 +24,10 @@
 
 extern char** environ;
 
-namespace docshow::platform {
+namespace docshow::hosts {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return upper;
-}
+using platform::UpperCase;
 
 // The entry of `folder` that `part` names without regard to case; `part` itself when there is
 // none, so that a new file gets the name as written.
@@ -45,10 +36,10 @@ std::string MatchEntry(const std::filesystem::path& folder, std::string_view par
   if (std::filesystem::exists(folder / part, error)) {
     return std::string(part);
   }
-  const std::string wanted = Upper(part);
+  const std::string wanted = UpperCase(part);
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (Upper(name) == wanted) {
+    if (UpperCase(name) == wanted) {
       return name;
     }
   }
@@ -98,44 +89,37 @@ std::string Printable(std::string_view name) { return image::PrintableAscii(name
 // Opens `relative` inside `base` and never outside it: a symbolic link on the way that leads
 // out of the folder (by an absolute target, by "..", or through /proc's links to open files) fails
 // the open, as does one that would be created there. Where the kernel cannot check that as it
-// resolves the name, no symbolic link is followed at all.
-int OpenBeneath(const std::filesystem::path& base, const std::filesystem::path& relative,
-                int flags) {
-  const int base_fd = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (base_fd < 0) {
-    return -1;
+// resolves the name, no symbolic link is followed at all. When nothing opens, errno says why.
+UniqueFd OpenBeneath(const std::filesystem::path& base, const std::filesystem::path& relative,
+                     int flags) {
+  const UniqueFd base_fd(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!base_fd.valid()) {
+    return {};
   }
-#ifdef DOCSHOW_HAS_OPENAT2
   open_how how{};
   how.flags = static_cast<uint64_t>(flags);
   how.mode = (flags & O_CREAT) != 0 ? 0666 : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  int fd = static_cast<int>(::syscall(SYS_openat2, base_fd, relative.c_str(), &how, sizeof how));
-#else
-  // A system without openat2 (the web viewer's build, which never opens host files).
-  int fd = -1;
-  errno = ENOSYS;
-#endif
-  if (fd < 0 && errno == ENOSYS) {
-    // Folder by folder, each opened without following a link.
-    int folder_fd = ::dup(base_fd);
-    for (auto part = relative.begin(); folder_fd >= 0 && part != relative.end(); ++part) {
+  UniqueFd fd(
+      static_cast<int>(::syscall(SYS_openat2, base_fd.get(), relative.c_str(), &how, sizeof how)));
+  if (!fd.valid() && errno == ENOSYS) {
+    // A kernel without openat2 (before Linux 5.6, or a sandbox that keeps it from the program):
+    // folder by folder, each opened without following a link.
+    UniqueFd folder(::dup(base_fd.get()));
+    for (auto part = relative.begin(); folder.valid() && part != relative.end(); ++part) {
       const bool last = std::next(part) == relative.end();
-      const int next_fd =
-          last ? ::openat(folder_fd, part->c_str(), flags | O_NOFOLLOW, 0666)
-               : ::openat(folder_fd, part->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      ::close(folder_fd);
-      folder_fd = next_fd;
+      folder = UniqueFd(last ? ::openat(folder.get(), part->c_str(), flags | O_NOFOLLOW, 0666)
+                             : ::openat(folder.get(), part->c_str(),
+                                        O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
-    fd = folder_fd;
+    fd = std::move(folder);
   }
-  ::close(base_fd);
   return fd;
 }
 
 // What opening a file gave: the descriptor, or why there is none.
 struct Opened {
-  int fd = -1;
+  UniqueFd fd;
   std::string refusal;
 };
 
@@ -147,40 +131,35 @@ template <typename ProtectedTest>
 Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem::path& relative,
                        int flags, const ProtectedTest& is_protected) {
   const bool truncate = (flags & O_TRUNC) != 0;
-  const int fd = OpenBeneath(base, relative, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  UniqueFd fd = OpenBeneath(base, relative, (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK);
+  if (!fd.valid()) {
     // RESOLVE_BENEATH refuses with EXDEV, the link-by-link walk with ELOOP.
     if (errno == EXDEV || errno == ELOOP) {
-      return {-1, "a symbolic link on the way leads out of the current folder"};
+      return {{}, "a symbolic link on the way leads out of the current folder"};
     }
     if (errno == ENXIO) {
-      return {-1, "it is not a regular file"};
+      return {{}, "it is not a regular file"};
     }
-    return {-1, std::strerror(errno)};
+    return {{}, std::strerror(errno)};
   }
-  if (OpensForWriting(flags) && is_protected(fd)) {
-    ::close(fd);
-    return {-1, "it is the document being shown"};
+  if (OpensForWriting(flags) && is_protected(fd.get())) {
+    return {{}, "it is the document being shown"};
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return {-1, "it is not a regular file"};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return {{}, "it is not a regular file"};
   }
   // A file that no one may write is read-only, as DOS's read-only attribute makes it, also for
   // root, whom the system would let write it.
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
   if (OpensForWriting(flags) && (info.st_mode & kAnyWrite) == 0) {
-    ::close(fd);
-    return {-1, "it is read-only"};
+    return {{}, "it is read-only"};
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (truncate && ::ftruncate(fd, 0) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return {-1, std::strerror(error)};
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  if (truncate && ::ftruncate(fd.get(), 0) != 0) {
+    return {{}, std::strerror(errno)};
   }
-  return {fd, {}};
+  return {std::move(fd), {}};
 }
 
 // Runs `command` through /bin/sh with `input` as its standard input and its output discarded
@@ -189,11 +168,14 @@ Opened OpenRegularFile(const std::filesystem::path& base, const std::filesystem:
 std::string RunPrintCommand(const std::string& command, std::span<const uint8_t> input) {
   // The text goes through a temporary file rather than a pipe, so a command that stops reading
   // early cannot stop the writer with SIGPIPE.
-  std::FILE* spool = std::tmpfile();
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const std::unique_ptr<std::FILE, Closer> spool(std::tmpfile());
   if (spool == nullptr) {
     return std::string("the text could not be spooled (") + std::strerror(errno) + ")";
   }
-  const int fd = fileno(spool);
+  const int fd = fileno(spool.get());
   bool ok = WriteAll(fd, input) && ::lseek(fd, 0, SEEK_SET) == 0;
   std::string problem = ok ? "" : "the text could not be spooled";
   posix_spawn_file_actions_t actions;
@@ -222,7 +204,6 @@ std::string RunPrintCommand(const std::string& command, std::span<const uint8_t>
     }
   }
   posix_spawn_file_actions_destroy(&actions);
-  std::fclose(spool);
   return problem;
 }
 
@@ -270,29 +251,6 @@ void HostFileSystem::CloseAll() {
   }
 }
 
-std::string HostFileSystem::DeviceOf(std::string_view dos_name) {
-  std::string_view name = WithoutDrive(dos_name);
-  if (!name.empty() && name.back() == ':') {
-    name.remove_suffix(1);
-  }
-  const auto separator = std::find_if(name.rbegin(), name.rend(), IsDosSeparator);
-  name.remove_prefix(static_cast<size_t>(name.rend() - separator));
-  // DOS finds a device whatever extension or folder the name has: "LPT1.TXT" is the printer.
-  name = name.substr(0, name.find('.'));
-  const std::string upper = Upper(name);
-  if (upper == "NUL" || upper == "LPT1" || upper == "LPT2") {
-    return upper;
-  }
-  if (upper == "PRN") {
-    return "LPT1";
-  }
-  if (upper == "CON" || upper == "AUX" || upper == "LPT3" ||
-      (upper.size() == 4 && upper.starts_with("COM") && upper[3] >= '1' && upper[3] <= '4')) {
-    return "-";
-  }
-  return "";
-}
-
 std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view dos_name) const {
   const std::optional<std::filesystem::path> relative = RelativePath(dos_name);
   if (!relative) {
@@ -302,10 +260,10 @@ std::optional<std::filesystem::path> HostFileSystem::HostPath(std::string_view d
 }
 
 std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_view dos_name) const {
-  if (!DeviceOf(dos_name).empty()) {
+  if (!platform::DeviceOf(dos_name).empty()) {
     return std::nullopt;
   }
-  const std::optional<std::vector<std::string>> parts = DosPathParts(dos_name);
+  const std::optional<std::vector<std::string>> parts = platform::DosPathParts(dos_name);
   if (!parts) {
     return std::nullopt;
   }
@@ -325,11 +283,12 @@ std::optional<std::filesystem::path> HostFileSystem::RelativePath(std::string_vi
   return path;
 }
 
-int HostFileSystem::Add(OpenFile::Kind kind, std::string_view name, int fd, std::string target) {
+int HostFileSystem::Add(OpenFile::Kind kind, std::string_view name, UniqueFd fd,
+                        std::string target) {
   const int handle = next_handle_++;
   OpenFile& file = open_[handle];
   file.kind = kind;
-  file.fd = fd;
+  file.fd = std::move(fd);
   file.name = Printable(name);
   file.target = std::move(target);
   if (kind == OpenFile::Kind::kSpool) {
@@ -353,34 +312,33 @@ std::optional<int> HostFileSystem::OpenDevice(const std::string& device,
     return std::nullopt;
   }
   if (target.front() == '|') {
-    return Add(OpenFile::Kind::kSpool, device, -1, target);
+    return Add(OpenFile::Kind::kSpool, device, {}, target);
   }
   // O_NONBLOCK: a FIFO that nobody reads fails at once instead of stopping the program in
   // open(2) for good; a FIFO stays non-blocking, so a reader that stops reading cannot either.
-  const int fd = ::open(target.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  UniqueFd fd(::open(target.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
   const std::string where = "its target " + Printable(target);
-  if (fd < 0) {
+  if (!fd.valid()) {
     TellUnwritten({device,
                    errno == ENXIO ? where + " is a FIFO that no process reads"
                                   : where + " does not open (" + std::strerror(errno) + ")",
                    false});
     return std::nullopt;
   }
-  if (IsProtected(fd)) {
-    ::close(fd);
+  if (IsProtected(fd.get())) {
     TellUnwritten({device, where + " is the document being shown", false});
     return std::nullopt;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && !S_ISFIFO(info.st_mode)) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (::fstat(fd.get(), &info) == 0 && !S_ISFIFO(info.st_mode)) {
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   }
-  return Add(OpenFile::Kind::kAppend, device, fd, target);
+  return Add(OpenFile::Kind::kAppend, device, std::move(fd), target);
 }
 
 std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flags) {
-  const std::string device = DeviceOf(dos_name);
+  const std::string device = platform::DeviceOf(dos_name);
   if (!device.empty()) {
     return OpenDevice(device, dos_name);
   }
@@ -397,9 +355,9 @@ std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flag
   if (!path) {
     return refuse("it is not a name DOS can give a file");
   }
-  const Opened opened =
+  Opened opened =
       OpenRegularFile(base_folder_, *path, flags, [this](int fd) { return IsProtected(fd); });
-  if (opened.fd < 0) {
+  if (!opened.fd.valid()) {
     return refuse(opened.refusal);
   }
   if (last_open_failure_ == shown) {
@@ -407,7 +365,7 @@ std::optional<int> HostFileSystem::OpenNamed(std::string_view dos_name, int flag
     std::erase_if(unwritten_, [&](const Unwritten& problem) { return problem.name == shown; });
   }
   last_open_failure_.reset();
-  return Add(OpenFile::Kind::kFile, dos_name, opened.fd);
+  return Add(OpenFile::Kind::kFile, dos_name, std::move(opened.fd));
 }
 
 std::optional<int> HostFileSystem::Create(std::string_view dos_name) {
@@ -439,15 +397,15 @@ std::optional<uint16_t> HostFileSystem::Write(int handle, std::span<const uint8_
     case OpenFile::Kind::kFile: {
       if (bytes.empty() && file.kind == OpenFile::Kind::kFile) {
         // DOS cuts a file at the position of a write of nothing.
-        const off_t position = ::lseek(file.fd, 0, SEEK_CUR);
-        if (position < 0 || ::ftruncate(file.fd, position) != 0) {
+        const off_t position = ::lseek(file.fd.get(), 0, SEEK_CUR);
+        if (position < 0 || ::ftruncate(file.fd.get(), position) != 0) {
           TellUnwritten({file.name, std::strerror(errno), false});
           return std::nullopt;
         }
         return count;
       }
       size_t written = 0;
-      const int error = WriteAll(file.fd, bytes, written);
+      const int error = WriteAll(file.fd.get(), bytes, written);
       if (error == 0) {
         return count;
       }
@@ -473,7 +431,7 @@ bool HostFileSystem::Close(int handle) {
   if (found == open_.end()) {
     return false;
   }
-  const OpenFile file = std::move(found->second);
+  OpenFile file = std::move(found->second);
   open_.erase(found);
   switch (file.kind) {
     case OpenFile::Kind::kNull:
@@ -490,9 +448,9 @@ bool HostFileSystem::Close(int handle) {
     }
     case OpenFile::Kind::kFile:
     case OpenFile::Kind::kAppend:
-      if (::close(file.fd) != 0) {
+      if (const int error = file.fd.Close(); error != 0) {
         TellUnwritten(
-            {file.name, std::string("it did not close (") + std::strerror(errno) + ")", false});
+            {file.name, std::string("it did not close (") + std::strerror(error) + ")", false});
         return false;
       }
       return true;
@@ -500,4 +458,4 @@ bool HostFileSystem::Close(int handle) {
   return false;
 }
 
-}  // namespace docshow::platform
+}  // namespace docshow::hosts

@@ -1,4 +1,5 @@
-// Where the printer ports go, from the environment of the docshow process.
+#include "hosts/files/printer_settings.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -6,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_file_system.h"
-
-namespace docshow::platform {
+namespace docshow::hosts {
 namespace {
 
 bool CommandOnPath(std::string_view command) {
@@ -51,4 +50,4 @@ PrinterSettings PrinterSettingsFromEnvironment() {
   return settings;
 }
 
-}  // namespace docshow::platform
+}  // namespace docshow::hosts

@@ -1,4 +1,5 @@
-// DOS files and devices on the host's own file system.
+// DOS files and devices on the host's own file system: what the terminal and the player give the
+// emulated PC to open its files and printer ports with.
 #pragma once
 
 #include <sys/types.h>
@@ -11,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/files/printer_settings.h"
+#include "hosts/files/unique_fd.h"
 #include "platform/file_system.h"
 
-namespace docshow::platform {
+namespace docshow::hosts {
 
 // A file as the host's file system knows it, whatever names lead to it.
 struct FileIdentity {
@@ -40,7 +43,7 @@ struct Unwritten {
 // takes everything, PRN and LPT1 are the first printer port and LPT2 the second, routed by
 // `printers`; CON, AUX, COM1-COM4 and LPT3 are not there. Nothing here throws: a name that cannot
 // be opened is an error return.
-class HostFileSystem : public FileSystem {
+class HostFileSystem : public platform::FileSystem {
  public:
   explicit HostFileSystem(std::filesystem::path base_folder, PrinterSettings printers = {});
   // Closes what the program left open, so that spooled printer output is sent.
@@ -68,10 +71,6 @@ class HostFileSystem : public FileSystem {
   // The host path a DOS file name stands for; nullopt for a device or an invalid name.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name) const;
 
-  // The device a name stands for: "NUL", "LPT1", "LPT2", "" for none, "-" for one not there.
-  // Shared with the other file systems that know DOS's devices.
-  static std::string DeviceOf(std::string_view dos_name);
-
   // `file` (the document image being shown) is never opened for writing, whatever name the
   // program gives it, nor appended to as a printer port's target: neither the file it is now nor
   // whatever file the path leads to when the program opens one (an editor that saves by writing
@@ -82,7 +81,7 @@ class HostFileSystem : public FileSystem {
   struct OpenFile {
     enum class Kind { kFile, kNull, kSpool, kAppend };
     Kind kind = Kind::kFile;
-    int fd = -1;
+    UniqueFd fd;
     std::string command;           // kSpool
     std::vector<uint8_t> spooled;  // kSpool
     std::string name;              // as the program gave it
@@ -98,7 +97,7 @@ class HostFileSystem : public FileSystem {
   std::optional<std::filesystem::path> RelativePath(std::string_view dos_name) const;
   // The device a name stands for, else the file, opened with open(2)'s `flags`.
   std::optional<int> OpenNamed(std::string_view dos_name, int flags);
-  int Add(OpenFile::Kind kind, std::string_view name, int fd = -1, std::string target = {});
+  int Add(OpenFile::Kind kind, std::string_view name, UniqueFd fd = {}, std::string target = {});
 
   std::filesystem::path base_folder_;
   PrinterSettings printers_;
@@ -112,15 +111,4 @@ class HostFileSystem : public FileSystem {
   std::optional<std::string> last_open_failure_;
 };
 
-// The host's printer, through its print command. A port with this target is not there when no lp
-// command is on PATH; that is looked up only when the port is opened, not at start-up.
-inline constexpr std::string_view kHostPrinter = "|lp";
-
-// Whether an lp command is on PATH.
-bool HostPrinterAvailable();
-
-// The printer ports from DOCSHOW_LPT1 and DOCSHOW_LPT2 (set but empty: the port is not there).
-// Unset, each is kHostPrinter.
-PrinterSettings PrinterSettingsFromEnvironment();
-
-}  // namespace docshow::platform
+}  // namespace docshow::hosts
