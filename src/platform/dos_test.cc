@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,9 @@ struct PolicyCase {
   bool asked;
   const char* refused;  // the reason the host is told (nullptr: none)
 };
+
+// Named in the test's output by its case.
+void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr std::string_view kNulTail("/C del a\0 b", 11);
 constexpr std::string_view kNulReason = "it holds a NUL byte, where a shell would end the command";
