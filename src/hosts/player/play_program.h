@@ -15,19 +15,13 @@
 
 #include "hosts/files/host_file_system.h"
 #include "hosts/player/key_script.h"
+#include "hosts/player/snapshot_format.h"
 #include "image/result.h"
 #include "platform/file_system.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
 
 namespace docshow::hosts {
-
-struct Snapshot {
-  platform::Screen screen;
-  bool ended = false;            // "ended" once the program has ended, else "waiting"
-  std::optional<int> exit_code;  // set once ended
-  int beeps = 0;                 // BEL characters the teletype was given up to this snapshot
-};
 
 // Told of a document's command that was not run: its text, and the reason when it is
 // platform::NeverRunReason's, refused under every policy (nullopt: the policy refused it).

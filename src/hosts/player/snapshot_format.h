@@ -1,13 +1,20 @@
-// The text and JSON forms of the player's snapshots, and of one screen row.
+// The player's snapshots of the screen, their text and JSON forms, and those of one screen row.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "hosts/player/play_program.h"
-#include "platform/machine.h"
+#include "platform/text_screen.h"
 
 namespace docshow::hosts {
+
+struct Snapshot {
+  platform::Screen screen;
+  bool ended = false;            // "ended" once the program has ended, else "waiting"
+  std::optional<int> exit_code;  // set once ended
+  int beeps = 0;                 // BEL characters the teletype was given up to this snapshot
+};
 
 // Appends `text` (UTF-8) to `out` as a JSON string literal.
 void AppendJsonString(std::string& out, std::string_view text);

@@ -10,19 +10,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/pacing/tick_clock.h"
 #include "hosts/terminal/command_consent.h"
 #include "hosts/terminal/console_text.h"
 #include "hosts/terminal/shell_command.h"
-#include "hosts/terminal/tick_clock.h"
 
 namespace docshow::hosts {
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr int64_t kEscTimeoutNs = int64_t{kEscTimeoutMs} * 1'000'000;
-// Wakes a little after a tick boundary rather than a little before it, which would cost a second
-// sleep for the rest of the tick.
-constexpr int64_t kTickWakeMarginNs = 200'000;
 // Keys decoded but not yet in the PC's buffer; a paste longer than this loses its end.
 constexpr size_t kMaxWaitingKeys = 4096;
 // Ctrl-L and Ctrl-Z as the PC keyboard reports them.
@@ -42,7 +39,8 @@ TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display)
 
 void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) {
   TypeKeys(machine);
-  if (wait == platform::KeyboardWait::kRead) {
+  const PaceWait pace = pacer_.OnKeyboardWait(wait);
+  if (pace == PaceWait::kForKey) {
     if (command_output_) {
       // The program has had its say after the command ("press a key" and the like): show it
       // below the command's output and take the screen back with the key.
@@ -67,27 +65,20 @@ void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::Keyboard
   }
   EndCommandOutput();
   Show(machine);
-  // A program that watches the clock as well sleeps in ReadTickCount; one that only polls the
-  // keyboard sleeps here.
-  WaitForKeys(machine, tick_read_since_poll_ ? MonotonicNs() : NextTickDeadlineNs());
-  tick_read_since_poll_ = false;
-  // The first reading after a look at the keyboard starts a new wait (automatic scrolling takes
-  // the tick it will wait from), so it must not sleep into the next tick: a step every tick
-  // would come every second tick.
-  last_tick_.reset();
+  // Without a sleep, still a look at the terminal for what has come.
+  WaitForKeys(machine, pace == PaceWait::kUntilNextTick ? NextTickDeadlineNs() : MonotonicNs());
 }
 
 uint32_t TerminalHost::ReadTickCount(platform::Machine& machine) {
   EndCommandOutput();
   TypeKeys(machine);
-  tick_read_since_poll_ = true;
   uint32_t ticks = TicksAt(LocalTimeOfDayNs());
-  if (last_tick_ == ticks) {
+  if (pacer_.OnTickRead(ticks) == PaceWait::kUntilNextTick) {
     Show(machine);
     WaitForKeys(machine, NextTickDeadlineNs());
     ticks = TicksAt(LocalTimeOfDayNs());
   }
-  last_tick_ = ticks;
+  pacer_.OnTickGiven(ticks);
   return ticks;
 }
 
@@ -129,12 +120,7 @@ void TerminalHost::KeepConsoleInView(platform::Machine& machine) {
 }
 
 int64_t TerminalHost::NextTickDeadlineNs() {
-  const int64_t now_ns = LocalTimeOfDayNs();
-  const uint32_t ticks = TicksAt(now_ns);
-  // The count goes back to 0 at midnight, before it would reach kTicksPerDay.
-  const int64_t boundary_ns =
-      ticks + 1 >= kTicksPerDay ? kNanosecondsPerDay : TickStartNs(ticks + 1);
-  return MonotonicNs() + std::max<int64_t>(boundary_ns - now_ns, 0) + kTickWakeMarginNs;
+  return MonotonicNs() + SleepToNextTickNs(LocalTimeOfDayNs());
 }
 
 bool TerminalHost::WaitForKeys(platform::Machine& machine, std::optional<int64_t> deadline_ns) {

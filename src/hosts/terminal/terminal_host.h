@@ -1,9 +1,8 @@
 // The emulated PC's host on a real terminal: keys from the terminal, ticks from the real time of
 // day, the screen shown whenever the program waits, commands run on the real terminal.
 //
-// Waiting never keeps a CPU busy: a program that waits for a key blocks here until input comes; a
-// program that polls the keyboard or the clock in a loop is put to sleep until the next tick or
-// input whenever another look could not show it anything new.
+// Waiting never keeps a CPU busy: the Pacer (hosts/pacing/pacer.h) says when the program sleeps
+// until input comes, or until the next tick or input.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/pacing/pacer.h"
 #include "hosts/shell/shell_process.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/terminal_display.h"
@@ -26,14 +26,13 @@ class TerminalHost : public platform::Host {
  public:
   TerminalHost(TerminalSession& session, TerminalDisplay& display);
 
-  // kRead: shows the screen and blocks until at least one key is typed. kPoll: shows the screen
-  // and types what has come; after a poll with no tick read since the last one, it first sleeps
-  // until input or the next tick. Throws EndedBySignal.
+  // Types the keys that have come and shows the screen; then sleeps as the Pacer says: kRead
+  // blocks until at least one key is typed, a poll may sleep until input or the next tick.
+  // Throws EndedBySignal.
   void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
 
-  // Ticks since local midnight. A reading that would give the same tick as the one before, with
-  // no look at the keyboard in between, first shows the screen (so that automatic scrolling is
-  // seen) and sleeps until the next tick or input. Throws EndedBySignal.
+  // Ticks since local midnight. A reading the Pacer puts to sleep first shows the screen (so that
+  // automatic scrolling is seen) and sleeps until the next tick or input. Throws EndedBySignal.
   uint32_t ReadTickCount(platform::Machine& machine) override;
 
   void Beep() override;
@@ -83,8 +82,7 @@ class TerminalHost : public platform::Host {
   std::vector<platform::Key> decoded_;
   std::deque<platform::Key> waiting_;          // decoded keys that did not fit into the PC's buffer
   std::optional<int64_t> escape_deadline_ns_;  // when a pending ESC becomes the Esc key
-  std::optional<uint32_t> last_tick_;
-  bool tick_read_since_poll_ = false;
+  Pacer pacer_;
   // Set from a command's end to the next key read: the terminal shows the real console.
   bool command_output_ = false;
   int console_row_ = 0;

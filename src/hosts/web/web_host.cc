@@ -1,24 +1,16 @@
 #include "hosts/web/web_host.h"
 
-#include "hosts/run/command_text.h"
-#include "hosts/terminal/tick_clock.h"
+#include "hosts/codes/command_lines.h"
+#include "hosts/pacing/tick_clock.h"
 #include "hosts/web/web_page.h"
 
 namespace docshow::hosts {
 namespace {
 
 constexpr double kNanosecondsPerMillisecond = 1'000'000;
-// Wakes a little after a tick boundary rather than a little before it, which would cost a second
-// wait for the rest of the tick.
-constexpr double kTickWakeMarginMs = 0.5;
 
 double MillisecondsToNextTick() {
-  const int64_t now_ns = LocalTimeOfDayNs();
-  const uint32_t ticks = TicksAt(now_ns);
-  const int64_t boundary_ns =
-      ticks + 1 >= kTicksPerDay ? kNanosecondsPerDay : TickStartNs(ticks + 1);
-  const int64_t wait_ns = boundary_ns > now_ns ? boundary_ns - now_ns : 0;
-  return static_cast<double>(wait_ns) / kNanosecondsPerMillisecond + kTickWakeMarginMs;
+  return static_cast<double>(SleepToNextTickNs(LocalTimeOfDayNs())) / kNanosecondsPerMillisecond;
 }
 
 }  // namespace
@@ -28,35 +20,31 @@ void WebHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait 
     return;
   }
   Show(machine);
-  if (wait == platform::KeyboardWait::kRead) {
-    while (!TypeKeys(machine)) {
-      web_page::WaitForInput(-1);
-    }
-    return;
+  switch (pacer_.OnKeyboardWait(wait)) {
+    case PaceWait::kForKey:
+      while (!TypeKeys(machine)) {
+        web_page::WaitForInput(-1);
+      }
+      break;
+    case PaceWait::kUntilNextTick:
+      web_page::WaitForInput(MillisecondsToNextTick());
+      TypeKeys(machine);
+      break;
+    case PaceWait::kNone:
+      break;
   }
-  // A program that watches the clock as well waits in ReadTickCount; one that only polls the
-  // keyboard waits here.
-  if (!tick_read_since_poll_) {
-    web_page::WaitForInput(MillisecondsToNextTick());
-    TypeKeys(machine);
-  }
-  tick_read_since_poll_ = false;
-  // The first reading after a look at the keyboard starts a new wait (automatic scrolling takes
-  // the tick it will wait from), so it must not wait into the next tick.
-  last_tick_.reset();
 }
 
 uint32_t WebHost::ReadTickCount(platform::Machine& machine) {
   TypeKeys(machine);
-  tick_read_since_poll_ = true;
   uint32_t ticks = TicksAt(LocalTimeOfDayNs());
-  if (last_tick_ == ticks) {
+  if (pacer_.OnTickRead(ticks) == PaceWait::kUntilNextTick) {
     Show(machine);
     web_page::WaitForInput(MillisecondsToNextTick(), !machine.keyboard().Empty());
     TypeKeys(machine);
     ticks = TicksAt(LocalTimeOfDayNs());
   }
-  last_tick_ = ticks;
+  pacer_.OnTickGiven(ticks);
   return ticks;
 }
 
@@ -77,7 +65,7 @@ bool WebHost::TypeKeys(platform::Machine& machine) {
 
 void WebHost::OnCommandRefused(platform::Machine&, std::string_view command,
                                std::optional<std::string_view>) {
-  web_page::ShowRefusedCommand(PrintableCommand(command));
+  web_page::ShowRefusedCommand(codes::PrintableCommand(command));
 }
 
 }  // namespace docshow::hosts

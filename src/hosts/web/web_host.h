@@ -1,16 +1,16 @@
 // The emulated PC's host in a browser page: keys from the page's keyboard events, ticks from the
 // real time of day, the screen shown whenever the program waits, no commands.
 //
-// Waiting never keeps a CPU busy: a program that waits for a key is suspended (Asyncify unwinds
-// the viewer's stack back to the browser, which resumes it when a key comes); one that polls the
-// keyboard or the clock in a loop is suspended until the next tick or a key whenever another look
-// could not show it anything new. The rules are the terminal front-end's.
+// Waiting never keeps a CPU busy: when the Pacer (hosts/pacing/pacer.h) says the program sleeps,
+// until a key or until the next tick or a key, it is suspended (Asyncify unwinds the viewer's
+// stack back to the browser, which resumes it when a key comes or the time is up). The rules are
+// the terminal front-end's, from the same Pacer.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "hosts/pacing/pacer.h"
 #include "hosts/web/page_screen.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -38,8 +38,7 @@ class WebHost : public platform::Host {
   // Types the keys the page has, as many as the PC's buffer takes; whether any went in.
   static bool TypeKeys(platform::Machine& machine);
 
-  std::optional<uint32_t> last_tick_;
-  bool tick_read_since_poll_ = false;
+  Pacer pacer_;
   int beeps_ = 0;
   PageScreen page_screen_;
 };

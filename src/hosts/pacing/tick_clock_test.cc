@@ -1,4 +1,4 @@
-#include "hosts/terminal/tick_clock.h"
+#include "hosts/pacing/tick_clock.h"
 
 #include <gtest/gtest.h>
 
