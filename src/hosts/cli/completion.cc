@@ -18,7 +18,7 @@ struct Word {
   std::vector<std::string> names;  // "--title", "-o"; empty for the positional argument
   bool takes_value = false;
   Values values;
-  std::string help;  // the description's first sentence
+  std::string help;  // Summary of the description
 };
 
 struct Command {
@@ -28,12 +28,33 @@ struct Command {
   Values positional;  // what the command's own argument is
 };
 
-std::string FirstSentence(const std::string& text) {
-  std::string first = text.substr(0, text.find_first_of(".;("));
-  while (!first.empty() && first.back() == ' ') {
-    first.pop_back();
+// What a shell shows beside a command or an option: its description up to the first full stop,
+// semicolon or colon, without what stands in parentheses ("Run a document image (or a text made
+// into one) with scripted keys; print the screen" is "Run a document image with scripted keys").
+std::string Summary(const std::string& description) {
+  std::string summary;
+  int depth = 0;
+  for (size_t at = 0; at < description.size(); ++at) {
+    const char c = description[at];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      const bool ends = c == ';' || c == ':' || c == '\n' ||
+                        (c == '.' && (at + 1 == description.size() || description[at + 1] == ' '));
+      if (ends) {
+        break;
+      }
+      if (c != ' ' || (!summary.empty() && summary.back() != ' ')) {
+        summary += c;
+      }
+    }
   }
-  return first;
+  while (!summary.empty() && summary.back() == ' ') {
+    summary.pop_back();
+  }
+  return summary;
 }
 
 Values ValuesOf(CLI::Option& option) {
@@ -65,7 +86,7 @@ Values ValuesOf(CLI::Option& option) {
 std::vector<Command> CommandsOf(CLI::App& app) {
   std::vector<Command> commands;
   for (CLI::App* sub : app.get_subcommands({})) {
-    Command command{sub->get_name(), FirstSentence(sub->get_description()), {}, {}};
+    Command command{sub->get_name(), Summary(sub->get_description()), {}, {}};
     for (CLI::Option* option : sub->get_options()) {
       if (option->get_positional()) {
         command.positional = ValuesOf(*option);
@@ -82,7 +103,7 @@ std::vector<Command> CommandsOf(CLI::App& app) {
       if (word.takes_value) {
         word.values = ValuesOf(*option);
       }
-      word.help = FirstSentence(option->get_description());
+      word.help = Summary(option->get_description());
       command.words.push_back(std::move(word));
     }
     commands.push_back(std::move(command));

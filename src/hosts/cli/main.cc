@@ -194,7 +194,8 @@ void AddCompletionCommand(CLI::App& app) {
   completion->footer(
       "cmake --install puts the three where the shells look for them (bash-completion, zsh's "
       "vendor-completions, fish's vendor_completions.d). To try one without installing: "
-      "source <(docshow completion bash), and the same for zsh (after compinit) and fish.");
+      "source <(docshow completion bash); zsh the same, after compinit; fish: docshow completion "
+      "fish | source.");
   completion->callback([&app, shell] {
     std::fputs(docshow::hosts::CompletionScript(app, *shell).value_or("").c_str(), stdout);
   });

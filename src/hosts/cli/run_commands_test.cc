@@ -16,6 +16,7 @@
 #include "image/layout.h"
 #include "test_support/command_test.h"
 #include "test_support/temp_folder.h"
+#include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
 namespace {
@@ -128,6 +129,40 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
     const size_t width = *columns != 0 ? 60 : 80;
     for (const std::string& line : Lines(run.out)) {
       EXPECT_LE(line.size(), width) << columns << args << ": " << line;
+    }
+  }
+}
+
+// The manual page is the one reference: every command and every option that --help lists is
+// described there too.
+TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
+  std::ifstream file(DOCSHOW_MANUAL);
+  const std::string manual{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(manual.empty()) << DOCSHOW_MANUAL;
+  for (const char* command :
+       {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
+    EXPECT_NE(manual.find(std::string(".B ") + command + "\n"), std::string::npos)
+        << command << " has no entry";
+    const Outcome help = Docshow(std::string(command) + " --help");
+    for (const std::string& line : Lines(help.out)) {
+      // An option's row: "  --title TITLE ..." or "  -o,--output PAGE.html ...".
+      const size_t dashes = line.find("--");
+      if (!line.starts_with("  -") || dashes == std::string::npos || dashes > 5) {
+        continue;
+      }
+      const size_t end =
+          line.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-", dashes + 2);
+      const std::string name = line.substr(dashes + 2, end - dashes - 2);
+      if (name == "help") {
+        continue;
+      }
+      // troff writes a dash of an option as \-.
+      std::string written = "\\-\\-";
+      for (const char c : name) {
+        written += c == '-' ? std::string("\\-") : std::string(1, c);
+      }
+      EXPECT_NE(manual.find(written), std::string::npos)
+          << command << " --" << name << " is not in the manual page";
     }
   }
 }
@@ -248,6 +283,56 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
     EXPECT_NE(other.out.find("markdown"), std::string::npos) << shell;
   }
   EXPECT_EQ(Docshow("completion tcsh").exit_code, 2);
+}
+
+// zsh and fish load the scripts as cmake --install puts them, and Tab at a prompt in a terminal
+// completes the word.
+TEST_F(RunCommandsTest, ZshAndFishCompleteAtAPromptWithTheInstalledScripts) {
+  if (!testing::Installed("tmux")) {
+    GTEST_SKIP() << "needs tmux (scripts/setup installs it)";
+  }
+  Write("_docshow", Docshow("completion zsh").out);
+  Write("docshow.fish", Docshow("completion fish").out);
+  Write(".zshrc", "PS1='> '\nfpath=('" + folder_.path().string() +
+                      "' $fpath)\nautoload -U compinit\ncompinit -u\n");
+  Write("sample.txt", "");
+  const std::string program_folder = std::filesystem::path(DOCSHOW_BINARY).parent_path();
+  const struct {
+    const char* shell;
+    std::string command;  // the shell, its prompt "> ", docshow's completion loaded
+  } shells[] = {
+      {"zsh", "PATH='" + program_folder + "':$PATH ZDOTDIR=. zsh --no-globalrcs"},
+      {"fish", "PATH='" + program_folder +
+                   "':$PATH fish --no-config -C 'source docshow.fish; function fish_prompt; "
+                   "echo \"> \"; end'"},
+  };
+  const struct {
+    const char* typed;
+    const char* completed;
+  } cases[] = {
+      {"docshow ma", "docshow make"},
+      {"docshow make --ti", "docshow make --title"},
+      {"docshow make t.txt --from m", "docshow make t.txt --from markdown"},
+      {"docshow view sam", "docshow view sample.txt"},
+      {"docshow completion f", "docshow completion fish"},
+  };
+  for (const auto& shell : shells) {
+    if (!testing::Installed(shell.shell)) {
+      ADD_FAILURE() << "needs " << shell.shell << " (scripts/setup installs it)";
+      continue;
+    }
+    testing::TmuxSession terminal(folder_.path(), shell.command);
+    ASSERT_TRUE(terminal.WaitForLine(">")) << shell.shell << "\n" << terminal.Screen();
+    for (const auto& c : cases) {
+      terminal.Type(c.typed);
+      terminal.Press("Tab");
+      EXPECT_TRUE(terminal.WaitForLine(std::string("> ") + c.completed))
+          << shell.shell << ": " << c.typed << "\n"
+          << terminal.Screen();
+      terminal.Press("C-u");
+      ASSERT_TRUE(terminal.WaitForLine(">")) << shell.shell << "\n" << terminal.Screen();
+    }
+  }
 }
 
 TEST_F(RunCommandsTest, HelpShowsTheCodesAndKeysOfTheManualPageOnOneScreen) {
