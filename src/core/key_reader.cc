@@ -1,6 +1,13 @@
 #include "core/key_reader.h"
 
 namespace docshow::core {
+namespace {
+
+constexpr uint8_t kVideoService = 0x10;
+constexpr uint8_t kKeyboardService = 0x16;
+constexpr uint8_t kReadKeyFunction = 0x00;
+
+}  // namespace
 
 CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
   for (;;) {
@@ -23,6 +30,11 @@ CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
       return {image::CommandIndex::kLabelJump, static_cast<uint8_t>(n == 10 ? '0' : '0' + n)};
     }
   }
+}
+
+bool ReadsCommandKey(uint8_t previous_vector, uint8_t vector, const platform::Registers& regs) {
+  return vector == kKeyboardService && regs.ah() == kReadKeyFunction &&
+         previous_vector == kVideoService;
 }
 
 }  // namespace docshow::core

@@ -128,7 +128,10 @@ constexpr std::array<CommandGroup, 6> kCommandGroups = {{
        docshow::hosts::AddImageCommands(app, exit_code, docshow::lint::MakeLintReport());
      }},
     {{"lint"}, docshow::hosts::AddLintCommand},
-    {{"view"}, docshow::hosts::AddViewCommand},
+    {{"view"},
+     [](CLI::App& app, int& exit_code) {
+       docshow::hosts::AddViewCommand(app, exit_code, docshow::hosts::LintFindings);
+     }},
     {{"play"}, docshow::hosts::AddPlayCommand},
     {{"shot"}, docshow::hosts::AddShotCommand},
     {{"html"}, docshow::hosts::AddHtmlCommand},

@@ -191,6 +191,7 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"view T.EXE --keep-tabs", 2, "--keep-tabs is for a text, and T.EXE is a document image"},
       {"shot T.EXE -o p.png --tab-width 4", 2, "--tab-width is for a text"},
       {"html T.EXE -o p.html --from text", 2, "--from is for a text"},
+      {"lint T.EXE --title X", 2, "--title is for a text, and T.EXE is a document image"},
       {"", 2, "no command given (see docshow --help)"},
       {"play T.EXE --keys Down --keys-file keys.txt", 2,
        "--keys and --keys-file cannot be given together"},
@@ -264,6 +265,7 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
       {"docshow make t.txt --from m", "markdown"},
       {"docshow make t.txt --theme l", "light"},
       {"docshow completion f", "fish"},
+      {"docshow lint t.txt --format j", "json"},
       {"docshow view sam", "sample.txt"},
       {"docshow make t.txt -o sam", "sample.txt"},
       {"docshow make t.txt --title sam", ""},  // a title is no file
@@ -374,7 +376,7 @@ TEST_F(RunCommandsTest, AnImageWithAnotherViewerCodeIsShownButNotPassedByCheck) 
   EXPECT_EQ(other.out, own.out);
   EXPECT_EQ(own.err, "");
   EXPECT_EQ(other.err,
-            "docshow: OTHER.EXE: the viewer code is not docshow's (it differs at "
+            "docshow play: OTHER.EXE: the viewer code is not docshow's (it differs at "
             "offset " +
                 image::Hex(altered) +
                 "); showing its text with docshow's "

@@ -8,6 +8,7 @@
 
 #include "hosts/lint/warning_ids.h"
 #include "hosts/player/snapshot_format.h"
+#include "hosts/usage/usage.h"
 #include "image/cp437.h"
 #include "image/utf8.h"
 
@@ -97,7 +98,26 @@ std::string CaretLine(const std::string& line, size_t column) {
   return caret + "^";
 }
 
+std::string PlaceOf(const std::string& file, const Finding& finding) {
+  return file + ":" + std::to_string(finding.position.line) + ":" +
+         std::to_string(finding.position.column) + ":";
+}
+
+// An error that has a name is a warning that -Werror raised, and says so as compilers do.
+std::string IdOf(const Finding& finding) {
+  if (finding.id.empty()) {
+    return "";
+  }
+  return finding.severity == Severity::kError ? " [-Werror=" + finding.id + "]"
+                                              : " [-W" + finding.id + "]";
+}
+
 }  // namespace
+
+std::string FindingLine(const std::string& file, const Finding& finding) {
+  return PlaceOf(file, finding) + " " + kSeverityNames[static_cast<int>(finding.severity)] + ": " +
+         finding.message + IdOf(finding);
+}
 
 void AddDiagnosticOptions(CLI::App& command, DiagnosticOptions& options) {
   command
@@ -115,7 +135,8 @@ void AddDiagnosticOptions(CLI::App& command, DiagnosticOptions& options) {
           "--format", [&options](const std::string& format) { options.json = format == "json"; },
           "text (as compilers write, the default) or json (one object a line: file, line, "
           "column, severity, id, message)")
-      ->check(CLI::IsMember({"text", "json"}));
+      ->type_name("text|json")
+      ->check(hosts::OneOf({"text", "json"}));
   command.add_option("--max-errors", options.max_errors,
                      "Errors shown before the rest is counted (default 20; 0 shows all)");
 }
@@ -212,19 +233,13 @@ void DiagnosticPrinter::Print(const Finding& finding) {
   if (error && options_.max_errors != 0 && errors_ > options_.max_errors) {
     return;
   }
-  const std::string place = file_ + ":" + std::to_string(finding.position.line) + ":" +
-                            std::to_string(finding.position.column) + ":";
-  // An error that has a name is a warning that -Werror raised, and says so as compilers do.
-  const std::string id = finding.id.empty() ? ""
-                         : error            ? " [-Werror=" + finding.id + "]"
-                                            : " [-W" + finding.id + "]";
+  const std::string place = PlaceOf(file_, finding);
   if (colour_) {
     std::fprintf(out_, "%s%s %s%s:%s%s %s%s%s\n", kBold, place.c_str(), kSeverityColours[severity],
-                 kSeverityNames[severity], kPlain, kBold, finding.message.c_str(), id.c_str(),
-                 kPlain);
+                 kSeverityNames[severity], kPlain, kBold, finding.message.c_str(),
+                 IdOf(finding).c_str(), kPlain);
   } else {
-    std::fprintf(out_, "%s %s: %s%s\n", place.c_str(), kSeverityNames[severity],
-                 finding.message.c_str(), id.c_str());
+    std::fprintf(out_, "%s\n", FindingLine(file_, finding).c_str());
   }
   if (options_.caret && finding.position.line != 0 &&
       finding.position.line <= source_lines_.size()) {

@@ -39,6 +39,10 @@ std::vector<Finding> ApplyWarningOptions(std::vector<Finding> findings,
 std::vector<std::string> SourceLinesOf(const std::vector<uint8_t>& file,
                                        bool pc_characters = false);
 
+// The first line of a finding as lint prints it without colour: "FILE:LINE:COL: warning: MESSAGE
+// [-WNAME]" ([-Werror=NAME] for a warning made an error, nothing for an error that has no name).
+std::string FindingLine(const std::string& file, const Finding& finding);
+
 class DiagnosticPrinter {
  public:
   // Writes to `out`, in colour when `out` is a terminal (and NO_COLOR is not set).

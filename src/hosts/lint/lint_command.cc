@@ -4,11 +4,15 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "hosts/files/file_io.h"
 #include "hosts/lint/diagnostics.h"
 #include "hosts/lint/load_document.h"
 #include "hosts/lint/warning_ids.h"
+#include "image/check.h"
 
 namespace docshow::hosts {
 namespace {
@@ -16,20 +20,48 @@ namespace {
 constexpr int kFound = 1;
 constexpr int kCannotRead = 2;
 
-int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics) {
+// Every finding of the file that lint reports, errors first, as -W leaves them; nullopt, with
+// `failure` set, when it is no document.
+std::optional<lint::LoadedDocument> Load(const prepare::TextOptions& options,
+                                         std::vector<uint8_t> file,
+                                         const lint::DiagnosticOptions& diagnostics,
+                                         std::vector<lint::Finding>& findings,
+                                         std::string& failure) {
+  std::optional<lint::LoadedDocument> loaded =
+      lint::LoadDocumentFrom(options, std::move(file), failure);
+  if (!loaded) {
+    return loaded;
+  }
+  findings = std::move(loaded->errors);
+  for (lint::Finding& finding : lint::LintDocument(loaded->document)) {
+    findings.push_back(std::move(finding));
+  }
+  findings = lint::ApplyWarningOptions(std::move(findings), diagnostics);
+  return loaded;
+}
+
+int RunLint(const prepare::TextOptions& options, const lint::DiagnosticOptions& diagnostics,
+            const CLI::App& command) {
+  Result<std::vector<uint8_t>> file =
+      hosts::ReadWholeFile(options.text_path, hosts::kMaxTextFileBytes);
+  if (!file) {
+    std::fprintf(stderr, "docshow lint: %s\n", file.error().message.c_str());
+    return kCannotRead;
+  }
+  if (image::HasProgramSignature(*file)) {
+    prepare::RefuseTextOptionsForImage(command, options.text_path);
+  }
   std::string failure;
-  std::optional<lint::LoadedDocument> loaded = lint::LoadDocument(options, failure);
+  std::vector<lint::Finding> findings;
+  std::optional<lint::LoadedDocument> loaded =
+      Load(options, std::move(*file), diagnostics, findings, failure);
   if (!loaded) {
     std::fprintf(stderr, "docshow lint: %s\n", failure.c_str());
     return kCannotRead;
   }
-  std::vector<lint::Finding> findings = std::move(loaded->errors);
-  for (lint::Finding& finding : lint::LintDocument(loaded->document)) {
-    findings.push_back(std::move(finding));
-  }
   lint::DiagnosticPrinter printer(stdout, options.text_path, std::move(loaded->source_lines),
                                   diagnostics);
-  for (const lint::Finding& finding : lint::ApplyWarningOptions(std::move(findings), diagnostics)) {
+  for (const lint::Finding& finding : findings) {
     printer.Print(finding);
   }
   printer.Finish();
@@ -69,8 +101,27 @@ void AddLintCommand(CLI::App& app, int& exit_code) {
       names +
       ". Exit status: 0 with no error or warning (notes alone included), 1 when there is one, 2 "
       "when the file cannot be read or is a broken image, or the command line is wrong.");
-  lint->callback(
-      [options, diagnostics, &exit_code] { exit_code = RunLint(*options, *diagnostics); });
+  lint->callback([options, diagnostics, lint, &exit_code] {
+    exit_code = RunLint(*options, *diagnostics, *lint);
+  });
+}
+
+prepare::TextFindings LintFindings(const prepare::TextOptions& options,
+                                   const std::vector<uint8_t>& file) {
+  const lint::DiagnosticOptions defaults;
+  std::string failure;
+  std::vector<lint::Finding> findings;
+  prepare::TextFindings found;
+  if (!Load(options, file, defaults, findings, failure)) {
+    return found;
+  }
+  for (const lint::Finding& finding : findings) {
+    found.lines.push_back(lint::FindingLine(options.text_path, finding));
+    found.errors += finding.severity == lint::Severity::kError ? 1 : 0;
+    found.warnings += finding.severity == lint::Severity::kWarning ? 1 : 0;
+    found.notes += finding.severity == lint::Severity::kNote ? 1 : 0;
+  }
+  return found;
 }
 
 }  // namespace docshow::hosts

@@ -4,7 +4,6 @@
 
 #include "hosts/files/file_io.h"
 #include "hosts/run/run_arguments.h"
-#include "hosts/usage/usage.h"
 #include "image/check.h"
 
 namespace docshow::prepare {
@@ -26,11 +25,8 @@ Result<std::vector<uint8_t>> DocumentImageOfFile(const TextOptions& options,
     return file.error();
   }
   if (image::HasProgramSignature(*file)) {
-    if (const std::optional<std::string> given = GivenTextOption(command)) {
-      throw hosts::UsageError(*given + " is for a text, and " + options.text_path +
-                              " is a document image (made already)");
-    }
-    return hosts::CheckedDocumentImage(options.text_path, std::move(*file));
+    RefuseTextOptionsForImage(command, options.text_path);
+    return hosts::CheckedDocumentImage(command.get_name(), options.text_path, std::move(*file));
   }
   MadeDocument made;
   if (const std::optional<MakeFailure> failure =

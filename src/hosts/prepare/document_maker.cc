@@ -102,13 +102,13 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
   }
 }
 
-std::optional<std::string> GivenTextOption(const CLI::App& command) {
+void RefuseTextOptionsForImage(const CLI::App& command, const std::string& image_path) {
   for (const CLI::Option* option : command.get_options()) {
     if (option->get_group() == kTextOptionGroup && option->count() > 0) {
-      return option->get_name();
+      throw hosts::UsageError(option->get_name() + " is for a text, and " + image_path +
+                              " is a document image (made already)");
     }
   }
-  return std::nullopt;
 }
 
 std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, MadeDocument& made) {

@@ -38,9 +38,10 @@ struct TextOptions {
 // --tab-width to `command`; they are stored into `options`, which must live until the command
 // has run.
 void AddTextOptions(CLI::App& command, TextOptions& options);
-// The name of the first of those options given on the command line of `command`, if any: they
-// mean nothing for a document image.
-std::optional<std::string> GivenTextOption(const CLI::App& command);
+// Those options mean nothing for a document image, which was made already: one of them given on
+// the command line of `command`, whose FILE `image_path` is an image, is a wrong command line.
+// Throws hosts::UsageError naming the first one given, which the docshow command reports.
+void RefuseTextOptionsForImage(const CLI::App& command, const std::string& image_path);
 
 // The text that make converts for `file`, the bytes of options.text_path: the file read in its
 // --encoding, if one is given, and brought in by the importer of its kind of source (--from,

@@ -10,15 +10,8 @@
 
 namespace docshow::hosts {
 
-Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxImageFileBytes);
-  if (!file) {
-    return file.error();
-  }
-  return CheckedDocumentImage(path, std::move(*file));
-}
-
-Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
+Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& command,
+                                                  const std::string& path,
                                                   std::vector<uint8_t> file) {
   // Refused before anything runs, with the checker's own words.
   if (const Result<image::ImageInfo> info = image::CheckImageForViewer(file); !info) {
@@ -27,8 +20,9 @@ Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
   // docshow runs none of an image's own code, so another's code is no danger: the text shows as
   // docshow's viewer shows it, and the reader is told once.
   if (const std::optional<uint32_t> offset = image::ForeignViewerCodeOffset(file)) {
-    std::cerr << "docshow: " << path << ": the viewer code is not docshow's (it differs at offset "
-              << image::Hex(*offset) << "); showing its text with docshow's viewer\n";
+    std::cerr << "docshow " << command << ": " << path
+              << ": the viewer code is not docshow's (it differs at offset " << image::Hex(*offset)
+              << "); showing its text with docshow's viewer\n";
   }
   return file;
 }

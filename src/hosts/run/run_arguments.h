@@ -18,12 +18,11 @@ class App;
 
 namespace docshow::hosts {
 
-// The file at `path` if it is a document image; else an error naming the file and saying why it
-// cannot be read or what is wrong with it. An image whose own 8086 code is not this docshow's is
-// shown all the same, with one line on standard error that says so.
-Result<std::vector<uint8_t>> ReadDocumentImage(const std::string& path);
-// The same for the bytes of `path`, already read.
-Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& path,
+// `file`, the bytes of `path`, if it is a document image; else an error naming the file and
+// saying what is wrong with it. An image whose own 8086 code is not this docshow's is shown all
+// the same, with one line on standard error, from `command` (play, view...), that says so.
+Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& command,
+                                                  const std::string& path,
                                                   std::vector<uint8_t> file);
 
 // --allow-commands, --no-commands, --lpt1 and --lpt2.

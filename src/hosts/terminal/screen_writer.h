@@ -45,6 +45,10 @@ class ScreenWriter {
   // Appends what gives the terminal its default attributes, character set and scroll region back.
   void ResetAttributes(std::string& out);
 
+  // Something else has moved the cursor (rows written outside the frame): the next Draw places
+  // it afresh.
+  void ForgetCursor() { cursor_row_ = cursor_column_ = -1; }
+
  private:
   // The terminal's current attributes as far as the writer knows them.
   struct Pen {

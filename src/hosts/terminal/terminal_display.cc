@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/terminal/note_rows.h"
+
 namespace docshow::hosts {
 namespace {
 
@@ -47,7 +49,7 @@ TerminalCapabilities LoadOrThrow(int fd) {
 
 }  // namespace
 
-std::optional<Viewport> ViewportFor(int rows, int columns) {
+std::optional<Viewport> ViewportFor(int rows, int columns, bool at_top) {
   if (columns < Frame::kColumns || rows < Frame::kRows - 1) {
     return std::nullopt;
   }
@@ -58,7 +60,7 @@ std::optional<Viewport> ViewportFor(int rows, int columns) {
   if (rows == Frame::kRows - 1) {
     viewport.first_row = 1;  // the title bar goes to the window title
   } else {
-    viewport.top = (rows - Frame::kRows) / 2;
+    viewport.top = at_top ? 0 : (rows - Frame::kRows) / 2;
   }
   return viewport;
 }
@@ -168,6 +170,9 @@ void TerminalDisplay::ShowTitle(const platform::Screen& screen, std::string& out
   std::string title = EncodeText(bytes, glyphs_, glyph_set_);
   title.erase(0, title.find_first_not_of(' '));
   title.erase(title.find_last_not_of(' ') + 1);
+  if (!notes_title_.empty()) {
+    title += (title.empty() ? "" : " - ") + notes_title_;
+  }
   if (title_ == title) {
     return;
   }
@@ -197,28 +202,66 @@ void TerminalDisplay::Show(const platform::Screen& screen) {
   if (state_ != State::kShowing) {
     return;
   }
-  const std::optional<Viewport> viewport = ViewportFor(rows_, columns_);
+  const std::optional<Viewport> viewport = ViewportFor(rows_, columns_, notes_below_);
   if (!viewport) {
     if (!message_shown_) {
       ShowMessage();
     }
     return;
   }
-  if (drawn_ && last_screen_ && SameScreen(*last_screen_, screen)) {
+  if (drawn_ && !notes_changed_ && last_screen_ && SameScreen(*last_screen_, screen)) {
     return;
   }
   last_screen_ = screen;
   std::string out;
-  if (viewport->first_row > 0) {
+  if (viewport->first_row > 0 || !notes_title_.empty()) {
     ShowTitle(screen, out);
   } else {
     EndTitle(out);
   }
-  writer_.Draw(BuildFrame(screen, glyphs_, palette_), *viewport, screen.cursor_row,
-               screen.cursor_column, out);
+  const Frame frame = BuildFrame(screen, glyphs_, palette_);
+  writer_.Draw(frame, *viewport, screen.cursor_row, screen.cursor_column, out);
+  // A drawing from a cleared terminal has cleared the notes too.
+  if (!drawn_ || notes_changed_) {
+    DrawNotes(*viewport, out);
+    writer_.Draw(frame, *viewport, screen.cursor_row, screen.cursor_column, out);
+    notes_changed_ = false;
+  }
   Write(out);
   drawn_ = true;
   message_shown_ = false;
+}
+
+void TerminalDisplay::SetNotes(std::vector<std::string> lines, std::string title) {
+  if (!notes_below_ || lines != notes_ || title != notes_title_) {
+    notes_changed_ = true;
+  }
+  notes_below_ = true;
+  notes_ = std::move(lines);
+  notes_title_ = std::move(title);
+}
+
+void TerminalDisplay::DrawNotes(const Viewport& viewport, std::string& out) {
+  const int first = viewport.top + Frame::kRows - viewport.first_row;
+  const int count = rows_ - first;
+  if (count <= 0) {
+    return;
+  }
+  // Short of the last column: a character there may scroll a terminal that wraps at its margin.
+  const int width = viewport.terminal_columns - 1;
+  const std::vector<std::string> rows = NoteRows(notes_, count, width);
+  writer_.ResetAttributes(out);
+  for (int k = 0; k < count; ++k) {
+    out += Expand(caps_.cursor_address, first + k, 0);
+    const std::string text = k < static_cast<int>(rows.size()) ? rows[k] : "";
+    out += EncodeText(text, glyphs_, glyph_set_);
+    if (!caps_.clear_to_line_end.empty()) {
+      out += caps_.clear_to_line_end;
+    } else {
+      out.append(static_cast<size_t>(width) - text.size(), ' ');
+    }
+  }
+  writer_.ForgetCursor();
 }
 
 void TerminalDisplay::Repaint() {

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/pc_display/cell_style.h"
 #include "hosts/terminal/frame.h"
@@ -24,9 +25,10 @@
 
 namespace docshow::hosts {
 
-// Where an 80x25 screen goes on a terminal of `rows` x `columns`; nullopt when it does not fit
-// even without its title bar.
-std::optional<Viewport> ViewportFor(int rows, int columns);
+// Where an 80x25 screen goes on a terminal of `rows` x `columns`: in its middle, or with
+// `at_top` at its top (the rows below it kept for notes); nullopt when it does not fit even
+// without its title bar.
+std::optional<Viewport> ViewportFor(int rows, int columns, bool at_top = false);
 
 // The lines of the message for a terminal too small for the screen, each at most `columns`
 // characters long where the words allow.
@@ -73,6 +75,13 @@ class TerminalDisplay {
 
   void Beep();
 
+  // Notes about the document shown (view --watch: lint's findings), from the first call on: the
+  // screen stands at the top of a taller terminal, and the rows below it list `lines` (UTF-8),
+  // one a row, as many as fit and then how many more; `title` (ASCII) follows the title bar's
+  // text in the window title, which is then set at any size. Empty `lines` and `title` clear
+  // them. Shown at the next Show.
+  void SetNotes(std::vector<std::string> lines, std::string title);
+
   // Whether the terminal keeps the shell's screen apart from the display's (an alternate
   // screen); without one, what the display drew stays where the shell's prompt comes next.
   bool has_alternate_screen() const { return !caps_.enter_screen.empty(); }
@@ -88,6 +97,8 @@ class TerminalDisplay {
   void ShowMessage();
   void ShowTitle(const platform::Screen& screen, std::string& out);
   void EndTitle(std::string& out);
+  // The rows below the screen, the notes on them.
+  void DrawNotes(const Viewport& viewport, std::string& out);
   void Write(const std::string& bytes) const;
 
   TerminalSession& session_;
@@ -106,6 +117,10 @@ class TerminalDisplay {
   bool message_shown_ = false;        // the terminal shows the message for its size
   bool title_saved_ = false;          // the terminal's own title is saved, ours shown
   std::optional<std::string> title_;  // the title last sent
+  bool notes_below_ = false;          // the screen at the top, notes below it
+  std::vector<std::string> notes_;
+  std::string notes_title_;
+  bool notes_changed_ = false;  // since the last Show
 };
 
 }  // namespace docshow::hosts

@@ -45,7 +45,7 @@ Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
     TerminalDisplay display(session);
     screen_left_in_view = !display.has_alternate_screen();
     TerminalHost host(session, display);
-    result = run(host, files, machine_options);
+    result = run(host, display, files, machine_options);
     // Leaving this block gives the terminal back, whichever way it is left.
   } catch (const EndedBySignal& ended) {
     end_signal = ended.signal;
@@ -69,17 +69,17 @@ Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
 
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry) {
-  return RunOnTerminal(options,
-                       [&](TerminalHost& host, platform::FileSystem& files,
-                           const platform::MachineOptions& machine_options) -> Result<int> {
-                         platform::Machine machine(host, files, machine_options);
-                         const Result<platform::LoadedProgram> program =
-                             platform::LoadProgram(machine, image);
-                         if (!program) {
-                           return Error{program.error().message};
-                         }
-                         return platform::RunProgram(machine, *program, entry);
-                       });
+  return RunOnTerminal(
+      options,
+      [&](TerminalHost& host, TerminalDisplay& /*display*/, platform::FileSystem& files,
+          const platform::MachineOptions& machine_options) -> Result<int> {
+        platform::Machine machine(host, files, machine_options);
+        const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+        if (!program) {
+          return Error{program.error().message};
+        }
+        return platform::RunProgram(machine, *program, entry);
+      });
 }
 
 }  // namespace docshow::hosts

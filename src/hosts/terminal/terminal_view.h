@@ -34,12 +34,15 @@ struct ViewOptions {
 Result<int> ViewOnTerminal(std::span<const uint8_t> image, const ViewOptions& options,
                            const platform::ProgramEntry& entry);
 
+class TerminalDisplay;
 class TerminalHost;
 
 // What ViewOnTerminal and the watching view share: takes the terminal, hands `run` the host, the
-// file system and the PC's options that `options` give, and gives the terminal back whichever way
-// `run` ends, with the same errors and signals as ViewOnTerminal.
-using TerminalRun = std::function<Result<int>(TerminalHost& host, platform::FileSystem& files,
+// display (for the watching view's notes below the screen), the file system and the PC's options
+// that `options` give, and gives the terminal back whichever way `run` ends, with the same errors
+// and signals as ViewOnTerminal.
+using TerminalRun = std::function<Result<int>(TerminalHost& host, TerminalDisplay& display,
+                                              platform::FileSystem& files,
                                               const platform::MachineOptions& machine_options)>;
 Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run);
 

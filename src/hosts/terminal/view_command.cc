@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/viewer.h"
+#include "hosts/files/file_io.h"
 #include "hosts/prepare/document_file.h"
 #include "hosts/run/run_arguments.h"
 #include "hosts/terminal/terminal_view.h"
@@ -47,7 +48,10 @@ constexpr const char* kViewFooter =
     "\n"
     "The terminal must place the cursor (not TERM=dumb) and have 80x24 cells or more: a larger "
     "one shows the screen in its middle; "
-    "one of exactly 24 rows shows the title bar's text as the window title instead. The PC's "
+    "one of exactly 24 rows shows the title bar's text as the window title instead. With --watch "
+    "the screen stands at the top, the rows below it list what docshow lint finds in the file "
+    "(one finding a row, as many as fit, then how many more), and while there are findings the "
+    "window title says how many after the title bar's text. The PC's "
     "exact colours need a terminal with direct colour (COLORTERM=truecolor); else its 16 or 8 "
     "colours, or none, are used. A terminal whose locale is not UTF-8 gets its own characters, "
     "line drawing for the box lines and ASCII for the rest.\n"
@@ -71,7 +75,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int RunView(const ViewArguments& args, const CLI::App& command) {
+int RunView(const ViewArguments& args, const CLI::App& command, const prepare::TextLinter& lint) {
   ViewOptions options;
   options.monochrome = args.mono;
   options.commands = args.machine.commands.value_or(platform::CommandPolicy::kAsk);
@@ -80,10 +84,20 @@ int RunView(const ViewArguments& args, const CLI::App& command) {
   options.image_file = args.text.text_path;
   Result<int> exit_code = Error{""};
   if (args.watch) {
-    exit_code = WatchOnTerminal(
-        args.text.text_path,
-        [&] { return prepare::DocumentImageOfFile(args.text, command, FileKinds::kRegularOnly); },
-        options, core::RunViewer);
+    const WatchedFile watched{
+        .path = args.text.text_path,
+        .make =
+            [&] {
+              return prepare::DocumentImageOfFile(args.text, command, FileKinds::kRegularOnly);
+            },
+        .lint =
+            [&] {
+              const Result<std::vector<uint8_t>> file =
+                  ReadWholeFile(args.text.text_path, kMaxTextFileBytes, FileKinds::kRegularOnly);
+              return file ? lint(args.text, *file) : prepare::TextFindings{};
+            },
+    };
+    exit_code = WatchOnTerminal(watched, options, core::RunViewer);
   } else {
     const Result<std::vector<uint8_t>> image =
         prepare::DocumentImageOfFile(args.text, command, FileKinds::kAny);
@@ -100,7 +114,7 @@ int RunView(const ViewArguments& args, const CLI::App& command) {
 
 }  // namespace
 
-void AddViewCommand(CLI::App& app, int& exit_code) {
+void AddViewCommand(CLI::App& app, int& exit_code, prepare::TextLinter lint) {
   auto args = std::make_shared<ViewArguments>();
   CLI::App* view = app.add_subcommand(
       "view",
@@ -108,11 +122,14 @@ void AddViewCommand(CLI::App& app, int& exit_code) {
   prepare::AddDocumentFile(*view, args->text);
   view->add_flag("--mono", args->mono, "Show it on a monochrome display (video mode 7)");
   view->add_flag("--watch", args->watch,
-                 "Make and show the file again whenever it changes, at the same line and column; "
-                 "while it cannot be made, show why");
+                 "Make and show the file again whenever it changes, from its top (so that its "
+                 "title, help line and colours hold) to the same line and column; while it cannot "
+                 "be made, show why");
   AddMachineOptions(*view, args->machine);
   view->footer(kViewFooter);
-  view->callback([args, view, &exit_code] { exit_code = RunView(*args, *view); });
+  view->callback([args, view, lint = std::move(lint), &exit_code] {
+    exit_code = RunView(*args, *view, lint);
+  });
 }
 
 }  // namespace docshow::hosts

@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "core/key_reader.h"
+#include "hosts/keys/pc_keyboard.h"
 #include "hosts/prepare/banner.h"
 #include "hosts/terminal/file_stamp.h"
+#include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_session.h"
 #include "image/image_builder.h"
 #include "image/segment.h"
 #include "image/viewer_code.h"
+#include "navigate/movement.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
 #include "screen/screen.h"
@@ -42,19 +47,34 @@ uint16_t WidestLine(const image::ProgramSegment& segment) {
   return widest;
 }
 
-// Lets the first screen of a run be drawn at `position`: start-up sets the view to the top and
-// then blanks the text area, and just then the view is moved. `opened` is set to where it went.
+// Opens a run at `position` as a reader's keys reach it: start-up draws the first screen from
+// the top, so that the title, the help line and the colours are what the document sets there,
+// and at the viewer's first wait for a command key the view is set one side step right of the
+// place and Left is typed, so that the viewer itself redraws the whole screen at the place. Left
+// changes nothing but LeftOffset (PgUp would pull a TopLine that a label jump left below the
+// last page's top back up). Keys the reader typed meanwhile, or a keyboard the document locked
+// (where Left is refused), leave the run where the document has it. `opened` is set to where
+// the run went.
 void OpenAt(platform::Machine& machine, ViewPosition position,
             std::shared_ptr<std::optional<ViewPosition>> opened) {
-  machine.SetTrace([&machine, position, opened](uint8_t vector, const platform::Registers& regs) {
-    if (opened->has_value() || !screen::StartsFullRedraw(vector, regs)) {
+  auto previous_vector = std::make_shared<uint8_t>(0);
+  machine.SetTrace([&machine, position, opened, previous_vector](uint8_t vector,
+                                                                 const platform::Registers& regs) {
+    const uint8_t previous = std::exchange(*previous_vector, vector);
+    if (opened->has_value() || !core::ReadsCommandKey(previous, vector, regs)) {
       return;
     }
     image::ProgramSegment segment = SegmentOf(machine);
+    const ViewPosition top{segment.TopLine(), segment.LeftOffset()};
     const ViewPosition kept = KeptPosition(
         position, static_cast<uint16_t>(segment.LineTableCount() - 1), WidestLine(segment));
+    if (kept == top || !machine.keyboard().Empty() || segment.KeyboardLock() != 0) {
+      *opened = top;
+      return;
+    }
     segment.SetTopLine(kept.top_line);
-    segment.SetLeftOffset(kept.left_offset);
+    segment.SetLeftOffset(static_cast<int16_t>(kept.left_offset + navigate::kSideStep));
+    machine.keyboard().Type(*NamedKey("Left"));
     *opened = kept;
   });
 }
@@ -78,6 +98,55 @@ int64_t MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The watching view's runs, one for each state of the file, until the reader leaves.
+Result<int> Watch(const WatchedFile& file, const platform::ProgramEntry& entry, TerminalHost& host,
+                  TerminalDisplay& display, platform::FileSystem& files,
+                  const platform::MachineOptions& machine_options) {
+  std::optional<Result<int>> result;
+  // Where the reader wants to be: kept across a document too short for it, or an error.
+  ViewPosition position;
+  while (!result) {
+    const FileStamp stamp = StampOf(file.path);
+    Result<std::vector<uint8_t>> made = file.make();
+    prepare::TextFindings found = file.lint();
+    display.SetNotes(std::move(found.lines), FindingsCount(found));
+    const bool showing_error = !made;
+    const std::vector<uint8_t> image =
+        made ? std::move(*made) : ErrorDocumentImage(file.path, made.error().message);
+    int64_t last_look_ms = MonotonicMs();
+    host.SetWatch([&] {
+      if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
+        return;
+      }
+      last_look_ms = MonotonicMs();
+      if (StampOf(file.path) != stamp) {
+        throw FileChanged{};
+      }
+    });
+    platform::Machine machine(host, files, machine_options);
+    const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
+    if (!program) {
+      return Error{program.error().message};
+    }
+    auto opened = std::make_shared<std::optional<ViewPosition>>();
+    if (!showing_error) {
+      OpenAt(machine, position, opened);
+    }
+    try {
+      result = platform::RunProgram(machine, *program, entry);
+    } catch (const FileChanged&) {
+      const image::ProgramSegment segment = SegmentOf(machine);
+      const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
+      // Only a move of the reader's own changes the place wanted.
+      if (!showing_error && *opened && now != **opened) {
+        position = now;
+      }
+      WaitUntilStill(file.path);
+    }
+  }
+  return *result;
 }
 
 }  // namespace
@@ -122,53 +191,27 @@ std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::stri
   return image ? std::move(*image) : std::vector<uint8_t>{};
 }
 
-Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
-                            const ViewOptions& options, const platform::ProgramEntry& entry) {
-  return RunOnTerminal(options, [&](TerminalHost& host, platform::FileSystem& files,
-                                    const platform::MachineOptions& machine_options) {
-    std::optional<Result<int>> result;
-    // Where the reader wants to be: kept across a document too short for it, or an error.
-    ViewPosition position;
-    while (!result) {
-      const FileStamp stamp = StampOf(watched_path);
-      Result<std::vector<uint8_t>> made = make();
-      const bool showing_error = !made;
-      const std::vector<uint8_t> image =
-          made ? std::move(*made) : ErrorDocumentImage(watched_path, made.error().message);
-      int64_t last_look_ms = MonotonicMs();
-      host.SetWatch([&] {
-        if (MonotonicMs() - last_look_ms < TerminalHost::kWatchIntervalMs) {
-          return;
-        }
-        last_look_ms = MonotonicMs();
-        if (StampOf(watched_path) != stamp) {
-          throw FileChanged{};
-        }
-      });
-      platform::Machine machine(host, files, machine_options);
-      const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
-      if (!program) {
-        result = Error{program.error().message};
-        break;
-      }
-      auto opened = std::make_shared<std::optional<ViewPosition>>();
-      if (!showing_error) {
-        OpenAt(machine, position, opened);
-      }
-      try {
-        result = platform::RunProgram(machine, *program, entry);
-      } catch (const FileChanged&) {
-        const image::ProgramSegment segment = SegmentOf(machine);
-        const ViewPosition now{segment.TopLine(), segment.LeftOffset()};
-        // Only a move of the reader's own changes the place wanted.
-        if (!showing_error && *opened && now != **opened) {
-          position = now;
-        }
-        WaitUntilStill(watched_path);
-      }
+std::string FindingsCount(const prepare::TextFindings& found) {
+  std::string count;
+  const auto add = [&count](size_t number, const char* kind) {
+    if (number != 0) {
+      count += (count.empty() ? "lint: " : ", ") + std::to_string(number) + " " + kind +
+               (number == 1 ? "" : "s");
     }
-    return *result;
-  });
+  };
+  add(found.errors, "error");
+  add(found.warnings, "warning");
+  add(found.notes, "note");
+  return count;
+}
+
+Result<int> WatchOnTerminal(const WatchedFile& file, const ViewOptions& options,
+                            const platform::ProgramEntry& entry) {
+  return RunOnTerminal(
+      options, [&](TerminalHost& host, TerminalDisplay& display, platform::FileSystem& files,
+                   const platform::MachineOptions& machine_options) {
+        return Watch(file, entry, host, display, files, machine_options);
+      });
 }
 
 }  // namespace docshow::hosts

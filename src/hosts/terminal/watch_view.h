@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/prepare/text_findings.h"
 #include "hosts/terminal/terminal_view.h"
 #include "image/result.h"
 
@@ -14,12 +15,24 @@ namespace docshow::hosts {
 // Makes the image to show from the file as it now is; an error in the words of docshow make.
 using ImageMaker = std::function<Result<std::vector<uint8_t>>()>;
 
-// Shows what `make` gives on the terminal, like ViewOnTerminal, and whenever `watched_path`
-// changes makes it again and shows the new image at the line and column the reader was at
-// (where the new document still has them). While the file cannot be made, its error is shown
-// in place of the document. Returns the exit code once the reader leaves.
-Result<int> WatchOnTerminal(const std::string& watched_path, const ImageMaker& make,
-                            const ViewOptions& options, const platform::ProgramEntry& entry);
+// The file watched, what makes it into a document image, and what lint finds in it.
+struct WatchedFile {
+  std::string path;
+  ImageMaker make;
+  std::function<prepare::TextFindings()> lint;
+};
+
+// Shows what `file.make` gives on the terminal, like ViewOnTerminal, and whenever the file
+// changes makes it again and shows the new image as a reader reaches the place they were at: from
+// the top, then at the same line and column (where the new document still has them). While the
+// file cannot be made, its error is shown in place of the document. What `file.lint` finds is
+// listed in the rows a taller terminal has below the screen, and counted in the window title.
+// Returns the exit code once the reader leaves.
+Result<int> WatchOnTerminal(const WatchedFile& file, const ViewOptions& options,
+                            const platform::ProgramEntry& entry);
+
+// The window title's count of `found`: "lint: 1 error, 2 warnings"; empty when there is nothing.
+std::string FindingsCount(const prepare::TextFindings& found);
 
 // A document image that shows `message` (the reason `path` cannot be made) until it is fixed.
 std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::string& message);

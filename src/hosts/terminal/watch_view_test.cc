@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support/temp_folder.h"
+#include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
 namespace {
@@ -55,21 +56,26 @@ class WatchInTmuxTest : public ::testing::Test {
   }
   void TearDown() override { Tmux("kill-server 2>/dev/null"); }
 
+  // Starts docshow view --watch on doc.txt in a window of `rows` rows.
+  void StartWatch(int rows) const {
+    ASSERT_EQ(
+        Tmux("new-session -d -s watch -x 80 -y " + std::to_string(rows) + " \"cd '" +
+             dir_.string() + "' && '" + DOCSHOW_BINARY + "' view --watch doc.txt; sleep 60\""),
+        0);
+  }
+  // The window title, as the program set it.
+  std::string Title() const { return Output("display-message -p -t watch '#{pane_title}'"); }
+
   int Tmux(const std::string& args) const {
     return std::system(("tmux -L " + socket_ + " " + args).c_str());
   }
-  std::string Screen() const {
-    const std::string command = "tmux -L " + socket_ + " capture-pane -p -t watch";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      size_t count;
-      while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, count);
-      }
-      pclose(pipe);
-    }
-    return out;
+  // The pane's text; with `colours`, with the escape sequences of its colours too.
+  std::string Screen(bool colours = false) const {
+    return Output(std::string("capture-pane -p -t watch") + (colours ? " -e" : ""));
+  }
+  // What tmux prints for `args`.
+  std::string Output(const std::string& args) const {
+    return testing::OutputOf("tmux -L " + socket_ + " " + args);
   }
   // Waits for all of `texts` to be on the screen; the screen as it then is. The wait is only a
   // bound for a broken build: the change shows within a second.
@@ -108,9 +114,7 @@ class WatchInTmuxTest : public ::testing::Test {
 
 TEST_F(WatchInTmuxTest, RedrawsOnChangeKeepingThePlaceAndShowsMakeErrors) {
   Save(Lines(100, "first"));
-  ASSERT_EQ(Tmux("new-session -d -s watch -x 80 -y 25 \"cd '" + dir_.string() + "' && '" +
-                 DOCSHOW_BINARY + "' view --watch doc.txt; sleep 60\""),
-            0);
+  StartWatch(25);
   WaitFor({"first 0", "Row=0001"});
   Tmux("send-keys -t watch NPage Right");
   WaitFor({"first 23", "Row=0024,Col=021"});
@@ -128,6 +132,77 @@ TEST_F(WatchInTmuxTest, RedrawsOnChangeKeepingThePlaceAndShowsMakeErrors) {
   Save(Lines(100, "fourth"));
   WaitFor({"fourth 23", "Row=0024,Col=021"});
 
+  Tmux("send-keys -t watch Escape");
+  WaitUntilGone("Row=");
+}
+
+// A reload opens the new text as a reader reaches the place: from the top, where the first line
+// sets the help line and the colour of the lines below it, then at the line and column kept.
+TEST_F(WatchInTmuxTest, ReloadsFromTheTopSoThatTheFirstLinesHelpLineAndColourHold) {
+  const std::string first_line = "Top~/F{Watch help}~1E\n";
+  Save(first_line + Lines(100, "first"));
+  StartWatch(25);
+  WaitFor({"first 0", "Watch help"});
+  Tmux("send-keys -t watch NPage Right");
+  WaitFor({"first 22", "Row=0024,Col=021"});
+  std::string before = Screen(/*colours=*/true);
+
+  Save(first_line + Lines(100, "third"));
+  WaitFor({"third 22", "Watch help", "Row=0024,Col=021"});
+  // The same screen, colours and all, but for the word that changed.
+  for (size_t at = 0; (at = before.find("first", at)) != std::string::npos;) {
+    before.replace(at, 5, "third");
+  }
+  EXPECT_EQ(Screen(/*colours=*/true), before);
+
+  Tmux("send-keys -t watch Escape");
+  WaitUntilGone("Row=");
+}
+
+// Rows to spare below the screen list lint's findings, one a row, and the window title counts
+// them; the list goes when the findings do.
+TEST_F(WatchInTmuxTest, ListsLintsFindingsBelowTheScreenAndCountsThemInTheTitle) {
+  const std::string stray =
+      "doc.txt:2:4: warning: '~Z' starts no code: the tilde shows as itself "
+      "[-Wstray-tilde]";
+  Save("Top\nNo ~Z code\nNo ~Z code\nNo ~Z code\nNo ~Z code\n");
+  StartWatch(28);  // the screen at the top, three rows below it
+  std::string screen = WaitFor({"Row=0001", "and 2 more"});
+  std::vector<std::string> rows;
+  for (size_t at = 0, end; (end = screen.find('\n', at)) != std::string::npos; at = end + 1) {
+    rows.push_back(screen.substr(at, end - at));
+  }
+  ASSERT_EQ(rows.size(), 28u) << screen;
+  EXPECT_NE(rows[1].find("Top"), std::string::npos) << screen;
+  EXPECT_EQ(rows[25], stray.substr(0, 79));
+  EXPECT_EQ(rows[26].substr(0, 12), "doc.txt:3:4:");
+  EXPECT_EQ(rows[27], "and 2 more");
+  EXPECT_EQ(Title(), "doc.txt - lint: 4 warnings\n");
+
+  Save("Top\nNo code\n");
+  screen = WaitFor({"Row=0001", "No code"});
+  WaitUntilGone("doc.txt:");
+  EXPECT_EQ(Screen().find("and 2 more"), std::string::npos);
+  EXPECT_EQ(Title().find("lint:"), std::string::npos) << Title();
+
+  Tmux("send-keys -t watch Escape");
+  WaitUntilGone("Row=");
+}
+
+// A terminal without rows to spare lists nothing, but the title still counts; once it grows, the
+// rows it gains list the findings.
+TEST_F(WatchInTmuxTest, WithoutSpareRowsOnlyTheTitleCountsUntilTheTerminalGrows) {
+  Save("Top\nNo ~Z code\n");
+  StartWatch(25);
+  const std::string screen = WaitFor({"Row=0001"});
+  EXPECT_EQ(screen.find("warning"), std::string::npos) << screen;
+  for (int tries = 0; tries < 100 && Title().find("lint:") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(Title(), "doc.txt - lint: 1 warning\n");
+
+  Tmux("resize-window -t watch -y 27");
+  WaitFor({"Row=0001", "doc.txt:2:4: warning: '~Z' starts no code"});
   Tmux("send-keys -t watch Escape");
   WaitUntilGone("Row=");
 }
