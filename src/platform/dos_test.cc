@@ -315,14 +315,14 @@ TEST_P(ExecutePolicyTest, RunsRefusesOrAsks) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(EachPolicyAndAnswer, ExecutePolicyTest, ::testing::ValuesIn(kPolicyCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(NeverRunReasonTest, RefusesOnlyACommandHoldingANulByte) {
   EXPECT_FALSE(NeverRunReason("rm -i x; echo \x01\xFF"));
   EXPECT_TRUE(NeverRunReason(std::string_view("git clean -fdx\0 --dry-run", 25)));
   EXPECT_TRUE(NeverRunReason(std::string_view("\0", 1)));
 }
-
-INSTANTIATE_TEST_SUITE_P(EachPolicyAndAnswer, ExecutePolicyTest, ::testing::ValuesIn(kPolicyCases),
-                         [](const auto& test) { return std::string(test.param.name); });
 
 class ExecuteOwnShellTest : public ExecuteTest {
  protected:
