@@ -83,7 +83,7 @@ std::string RandomKeys(std::mt19937& random) {
 TEST(RandomDocuments, ViewerAlwaysComesBackToTheKeyboardAndEndsOnEsc) {
   std::mt19937 random(20261220);
   hosts::PlayOptions options;
-  options.allow_commands = false;  // no shell commands from random text
+  options.commands = platform::CommandPolicy::kRefuse;  // no shell commands from random text
   options.working_directory = ::testing::TempDir();
   for (int run = 0; run < 150; ++run) {
     const std::string document = RandomDocument(random);

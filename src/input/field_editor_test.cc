@@ -29,7 +29,9 @@ class KeyQueueHost : public platform::Host {
     keys.pop_front();
   }
   uint32_t ReadTickCount(platform::Machine&) override { return 0; }
-  bool ConsentToCommand(platform::Machine&, std::string_view) override { return false; }
+  bool AskWhetherToRun(platform::Machine&, std::string_view) override { return false; }
+  void OnCommandRefused(platform::Machine&, std::string_view,
+                        std::optional<std::string_view>) override {}
   void RunShellCommand(platform::Machine&, std::string_view) override {}
 };
 

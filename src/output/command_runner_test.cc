@@ -35,7 +35,9 @@ class CommandHost : public platform::testing::ScriptedHost {
 // The viewer's segment of a loaded image of `text`, with a CommandRunner over it.
 class CommandRig {
  public:
-  explicit CommandRig(std::string_view text, platform::MachineOptions options = {})
+  explicit CommandRig(
+      std::string_view text,
+      platform::MachineOptions options = {.commands = platform::CommandPolicy::kAllow})
       : machine_(host, files_, std::move(options)), image_(testing::MakeImage(text)) {
     const Result<platform::LoadedProgram> program = platform::LoadProgram(machine_, image_);
     if (!program.ok()) {
@@ -156,13 +158,13 @@ TEST(CommandRunner, WhereNothingCanRunTheScreenIsStillClearedAndAKeyAwaited) {
     std::string text;
     platform::MachineOptions options;
   };
-  platform::MachineOptions no_commands;
-  no_commands.allow_commands = false;
-  platform::MachineOptions no_comspec;
+  const platform::MachineOptions allowed{.commands = platform::CommandPolicy::kAllow};
+  const platform::MachineOptions no_commands{.commands = platform::CommandPolicy::kRefuse};
+  platform::MachineOptions no_comspec = allowed;
   no_comspec.environment = {"PATH=C:\\", "COMSPECX=C:\\COMMAND.COM"};
   const Case cases[] = {
       // A cut command could do something the document did not ask for.
-      {"124 characters", "X{" + std::string(124, 'c') + "}\n", {}},
+      {"124 characters", "X{" + std::string(124, 'c') + "}\n", allowed},
       {"commands forbidden", "X{dir}\n", no_commands},
       {"no COMSPEC", "X{dir}\n", no_comspec},
   };
@@ -196,7 +198,7 @@ TEST(CommandRunner, WithoutABraceNothingHappensButTheMemoryCut) {
 // document once the key after the message has been taken.
 TEST(CommandRunner, TheContinueKeyDoesNotReachTheViewer) {
   hosts::PlayOptions options;
-  options.allow_commands = true;
+  options.commands = platform::CommandPolicy::kAllow;
   const testing::Played played =
       testing::PlayText("~/X{echo hello}\n" + testing::NumberedLines(40), "dump PgDn", options);
   ASSERT_OK(played);

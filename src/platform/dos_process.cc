@@ -101,7 +101,7 @@ void Machine::Impl::OnDosExecute(Registers& regs) {
   };
   const uint16_t tail_offset = field(2);
   const uint16_t tail_segment = field(4);
-  if (!options.allow_commands || !EqualIgnoringCase(path, InterpreterPath())) {
+  if (!EqualIgnoringCase(path, InterpreterPath())) {
     return Fail(regs, dos_error::kFileNotFound);
   }
   const int length = std::min<int>(memory.Read8(tail_segment, tail_offset), kMaxTail);
@@ -116,14 +116,30 @@ void Machine::Impl::OnDosExecute(Registers& regs) {
   // An interpreter started without "/C" would wait for typed commands and return on EXIT; the
   // stand-in has no prompt, so it returns at once.
   if (const std::optional<std::string_view> command = CommandOfTail(tail)) {
-    // A document's command runs on the host only with the reader's consent; refused, it goes
-    // the way of an interpreter that cannot be loaded.
-    if (!host.ConsentToCommand(machine, *command)) {
+    // Refused, a command goes the way of an interpreter that cannot be loaded.
+    if (!MayRunCommand(*command)) {
       return Fail(regs, dos_error::kFileNotFound);
     }
     host.RunShellCommand(machine, *command);
   }
   ScrambleRegisters(regs);
+}
+
+bool Machine::Impl::MayRunCommand(std::string_view command) {
+  if (const std::optional<std::string_view> reason = NeverRunReason(command)) {
+    host.OnCommandRefused(machine, command, reason);
+    return false;
+  }
+  switch (options.commands) {
+    case CommandPolicy::kAllow:
+      return true;
+    case CommandPolicy::kAsk:
+      return host.AskWhetherToRun(machine, command);
+    case CommandPolicy::kRefuse:
+      break;
+  }
+  host.OnCommandRefused(machine, command, std::nullopt);
+  return false;
 }
 
 }  // namespace docshow::platform

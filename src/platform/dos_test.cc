@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,8 @@ TEST_F(DosTest, TheTraceSeesEveryCallBeforeItsService) {
 // The command interpreter's load and execute, with the parameter block the viewer builds.
 class ExecuteTest : public DosTest {
  protected:
-  explicit ExecuteTest(MachineOptions options = {}) : DosTest(std::move(options)) {}
+  explicit ExecuteTest(MachineOptions options = {.commands = CommandPolicy::kAllow})
+      : DosTest(std::move(options)) {}
 
   static constexpr uint16_t kPath = 0x0200;
   static constexpr uint16_t kTail = 0x0300;
@@ -261,32 +263,72 @@ TEST_F(ExecuteTest, AnyOtherProgramIsNotFound) {
   EXPECT_TRUE(host_.commands.empty());
 }
 
-class ExecuteRefusedTest : public ExecuteTest {
- protected:
-  ExecuteRefusedTest() : ExecuteTest(MachineOptions{.allow_commands = false}) {}
+// What becomes of a command under each policy, with each answer the host could give: the host is
+// asked only under kAsk, told of every refusal it was not asked about, and a refused command
+// finds no interpreter. A command holding a NUL is refused under every policy.
+struct PolicyCase {
+  const char* name;
+  CommandPolicy policy;
+  bool consent;  // what the host answers if it is asked
+  std::string_view tail;
+  bool asked;
+  const char* refused;  // the reason the host is told (nullptr: none)
 };
 
-TEST_F(ExecuteRefusedTest, CommandsNotAllowedFindNoInterpreter) {
-  const Registers regs = Execute("C:\\COMMAND.COM", "/C dir");
-  EXPECT_TRUE(regs.carry);
-  EXPECT_EQ(regs.ax, 2);
-  EXPECT_TRUE(host_.commands.empty());
+// Named in the test's output by its case.
+void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::string_view kNulTail("/C del a\0 b", 11);
+constexpr std::string_view kNulReason = "it holds a NUL byte, where a shell would end the command";
+
+const PolicyCase kPolicyCases[] = {
+    {"AllowRunsWithoutAsking", CommandPolicy::kAllow, false, "/C dir", false, nullptr},
+    {"AskRunsOnAYes", CommandPolicy::kAsk, true, "/C dir", true, nullptr},
+    {"AskRefusesOnANo", CommandPolicy::kAsk, false, "/C dir", true, nullptr},
+    {"RefuseTellsWithoutAsking", CommandPolicy::kRefuse, true, "/C dir", false, "the policy"},
+    {"AllowRefusesANul", CommandPolicy::kAllow, true, kNulTail, false, kNulReason.data()},
+    {"AskRefusesANulWithoutAsking", CommandPolicy::kAsk, true, kNulTail, false, kNulReason.data()},
+    {"RefuseTellsANulsReason", CommandPolicy::kRefuse, true, kNulTail, false, kNulReason.data()},
+};
+
+class ExecutePolicyTest : public ExecuteTest, public ::testing::WithParamInterface<PolicyCase> {
+ protected:
+  ExecutePolicyTest() : ExecuteTest(MachineOptions{.commands = GetParam().policy}) {
+    host_.consent = GetParam().consent;
+  }
+};
+
+TEST_P(ExecutePolicyTest, RunsRefusesOrAsks) {
+  const PolicyCase& c = GetParam();
+  const std::string command(c.tail.substr(3));
+  const Registers regs = Execute("C:\\COMMAND.COM", c.tail);
+  const bool runs = c.refused == nullptr && (!c.asked || c.consent);
+  EXPECT_EQ(host_.asked, c.asked ? std::vector{command} : std::vector<std::string>{});
+  using Refusals = std::vector<std::pair<std::string, std::string>>;
+  const Refusals refused = c.refused ? Refusals{{command, c.refused}} : Refusals{};
+  EXPECT_EQ(host_.refused, refused);
+  EXPECT_EQ(host_.commands, runs ? std::vector{command} : std::vector<std::string>{});
+  EXPECT_EQ(regs.carry, !runs);
+  if (!runs) {
+    EXPECT_EQ(regs.ax, 2);
+    EXPECT_EQ(regs.ds, kSegment);  // a failed load keeps the caller's registers
+  }
 }
 
-TEST_F(ExecuteTest, ARefusedCommandFindsNoInterpreter) {
-  host_.consent = false;
-  const Registers regs = Execute("C:\\COMMAND.COM", "/C del *.*");
-  EXPECT_TRUE(regs.carry);
-  EXPECT_EQ(regs.ax, 2);
-  EXPECT_EQ(regs.ds, kSegment);  // a failed load keeps the caller's registers
-  EXPECT_EQ(host_.asked, std::vector<std::string>{"del *.*"});
-  EXPECT_TRUE(host_.commands.empty());
+INSTANTIATE_TEST_SUITE_P(EachPolicyAndAnswer, ExecutePolicyTest, ::testing::ValuesIn(kPolicyCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(NeverRunReasonTest, RefusesOnlyACommandHoldingANulByte) {
+  EXPECT_FALSE(NeverRunReason("rm -i x; echo \x01\xFF"));
+  EXPECT_TRUE(NeverRunReason(std::string_view("git clean -fdx\0 --dry-run", 25)));
+  EXPECT_TRUE(NeverRunReason(std::string_view("\0", 1)));
 }
 
 class ExecuteOwnShellTest : public ExecuteTest {
  protected:
   ExecuteOwnShellTest()
-      : ExecuteTest(MachineOptions{.environment = {"PATH=C:\\", "COMSPEC=D:\\SHELL.EXE"}}) {}
+      : ExecuteTest(MachineOptions{.environment = {"PATH=C:\\", "COMSPEC=D:\\SHELL.EXE"},
+                                   .commands = CommandPolicy::kAllow}) {}
 };
 
 TEST_F(ExecuteOwnShellTest, TheInterpreterIsTheOneComspecNames) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace docshow::platform {
@@ -39,10 +40,15 @@ class Host {
   // The teletype was given a BEL.
   virtual void Beep() {}
 
-  // Asked before the emulated command interpreter is loaded for `command` (what followed "/C "):
-  // true lets it run; false refuses it, and the load fails as for an interpreter that is not
-  // there. A host that cannot ask its user decides by its own rule.
-  virtual bool ConsentToCommand(Machine& machine, std::string_view command) = 0;
+  // Asked, only under CommandPolicy::kAsk, before the emulated command interpreter is loaded for
+  // `command` (what followed "/C "): true lets it run; false refuses it, and the load fails as
+  // for an interpreter that is not there. A host with no one to ask is never given kAsk.
+  virtual bool AskWhetherToRun(Machine& machine, std::string_view command) = 0;
+
+  // Told of a command refused without a question, just before the load fails: `reason` is
+  // NeverRunReason's (refused under every policy), or nullopt when kRefuse refused it.
+  virtual void OnCommandRefused(Machine& machine, std::string_view command,
+                                std::optional<std::string_view> reason) = 0;
 
   // The emulated command interpreter runs `command` (what followed "/C " in its command tail) and
   // returns once it has ended. Output meant for the user goes where the host decides: the real

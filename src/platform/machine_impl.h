@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -90,6 +91,9 @@ struct Machine::Impl {
   static constexpr int kMaxName = 128;
   bool ReadName(uint16_t segment, uint16_t offset, std::string& name) const;
   std::string InterpreterPath() const;
+  // Whether `command` may run on the host, by NeverRunReason and the policy; the host is asked
+  // only under kAsk, and told of a refusal it was not asked about.
+  bool MayRunCommand(std::string_view command);
 
   // The process's handle table, as DOS keeps it in the PSP: 0-2 are the console, 3 and 4 the
   // standard AUX and PRN, which have nothing behind them and take what is written.

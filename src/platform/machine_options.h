@@ -2,11 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace docshow::platform {
+
+// Whether a document's command may run on the host, for the whole run. A command refused goes the
+// way of an interpreter that cannot be loaded: DOS function 4Bh fails as for a missing file.
+enum class CommandPolicy : uint8_t {
+  kRefuse,  // refused without asking; the host is told (Host::OnCommandRefused)
+  kAsk,     // the host is asked each time (Host::AskWhetherToRun)
+  kAllow,   // run without asking
+};
+
+// Why the PC never hands `command` to its host, whatever the policy, or nullopt. A NUL byte would
+// end the command there for a shell, so that what ran would differ from what the reader was
+// shown; such a command is refused rather than cut.
+inline std::optional<std::string_view> NeverRunReason(std::string_view command) {
+  if (command.find('\0') != std::string_view::npos) {
+    return "it holds a NUL byte, where a shell would end the command";
+  }
+  return std::nullopt;
+}
 
 struct MachineOptions {
   // The video mode that INT 10h function 0Fh reports; the PC never changes it.
@@ -14,9 +33,9 @@ struct MachineOptions {
   // The DOS environment given to the program, NAME=value each. COMSPEC names the emulated
   // command interpreter, kCommandInterpreter.
   std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
-  // When false the command interpreter cannot be loaded: DOS function 4Bh fails as for a
-  // missing file, and nothing is run. For documents one does not trust.
-  bool allow_commands = true;
+  // What becomes of the commands given to the command interpreter. Refused unless the host says
+  // otherwise: a document one does not trust runs nothing.
+  CommandPolicy commands = CommandPolicy::kRefuse;
   // Service calls (and port reads, so that a loop on the status port ends too) the program may
   // make without looking at the keyboard before the PC decides it has run away and throws
   // RunawayProgram.

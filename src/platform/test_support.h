@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -36,9 +37,13 @@ class ScriptedHost : public Host {
   }
   uint32_t ReadTickCount(Machine&) override { return ticks; }
   void Beep() override { ++beeps; }
-  bool ConsentToCommand(Machine&, std::string_view command) override {
+  bool AskWhetherToRun(Machine&, std::string_view command) override {
     asked.emplace_back(command);
     return consent;
+  }
+  void OnCommandRefused(Machine&, std::string_view command,
+                        std::optional<std::string_view> reason) override {
+    refused.push_back({std::string(command), reason ? std::string(*reason) : "the policy"});
   }
   void RunShellCommand(Machine&, std::string_view command) override {
     commands.emplace_back(command);
@@ -49,8 +54,10 @@ class ScriptedHost : public Host {
   std::vector<KeyboardWait> waits;
   uint32_t ticks = 0;
   int beeps = 0;
-  bool consent = true;             // the answer ConsentToCommand gives
+  bool consent = true;             // the answer AskWhetherToRun gives
   std::vector<std::string> asked;  // the commands consent was asked for
+  // The commands refused without a question, each with its reason ("the policy" for kRefuse).
+  std::vector<std::pair<std::string, std::string>> refused;
   std::vector<std::string> commands;
 };
 

@@ -280,7 +280,7 @@ TEST(EmbeddedCommands, RunsACommandThenGoesToTheTop) {
   std::string document =
       NumberedLines(40) + "~/X{echo hello from the command}\n" + NumberedLines(10, "More ");
   hosts::PlayOptions options;
-  options.allow_commands = true;
+  options.commands = platform::CommandPolicy::kAllow;
   const testing::Played played = PlayText(document, "PgDn dump Space", options);
   ASSERT_OK(played);
   EXPECT_EQ(TrimmedRow(played.screen(0), 0), "hello from the command");
@@ -391,7 +391,7 @@ TEST(EmbeddedCommands, CommandsRunWheneverAChainReachesThemAnew) {
        {"again", "again"}},
   };
   hosts::PlayOptions options;
-  options.allow_commands = true;
+  options.commands = platform::CommandPolicy::kAllow;
   for (const Case& c : cases) {
     const testing::Played played = PlayText(c.document, c.keys, options);
     ASSERT_OK(played) << c.name;

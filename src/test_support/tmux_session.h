@@ -55,14 +55,14 @@ class TmuxSession {
 
   // Waits until the window shows `text`; false after 10 s (a bound for a broken build only).
   bool WaitFor(const std::string& text) {
-    return WaitUntil([&](const std::string& screen) { return screen.find(text) != npos; });
+    return WaitUntil([&](const std::string& screen) { return screen.find(text) != kNotFound; });
   }
   // Waits until a row of the window reads `line`, blanks after it aside; false after 10 s.
   bool WaitForLine(const std::string& line) {
     return WaitUntil([&](const std::string& screen) {
       for (size_t start = 0; start < screen.size();) {
         size_t end = screen.find('\n', start);
-        end = end == npos ? screen.size() : end;
+        end = end == kNotFound ? screen.size() : end;
         std::string row = screen.substr(start, end - start);
         row.erase(row.find_last_not_of(' ') + 1);
         if (row == line) {
@@ -75,7 +75,7 @@ class TmuxSession {
   }
 
  private:
-  static constexpr size_t npos = std::string::npos;
+  static constexpr size_t kNotFound = std::string::npos;
 
   template <typename Shown>
   bool WaitUntil(Shown shown) {

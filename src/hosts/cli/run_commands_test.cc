@@ -390,44 +390,40 @@ TEST_F(RunCommandsTest, AnImageWithAnotherViewerCodeIsShownButNotPassedByCheck) 
   EXPECT_EQ(Docshow("check T.EXE").exit_code, 0);
 }
 
+// play asks no one: a command runs only with --allow-commands, and a refusal is told on standard
+// error with the command line's reason. The shell would end a command at a NUL byte and run less
+// than the document shows: such a command is refused whatever the options.
 TEST_F(RunCommandsTest, PlayRunsADocumentsCommandOnlyWhenAllowed) {
   Write("x.txt", "Hello\n~/X{echo made > made.txt}\n");
+  Write("nul.txt", std::string("Hello\n~/X{echo made > made.txt\0; echo more}\n", 44));
   ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
+  ASSERT_EQ(Docshow("make nul.txt -o NUL.EXE").exit_code, 0);
+  const std::string kRefused = "docshow play: did not run the document's command ";
+  const std::string kNulRefused =
+      kRefused +
+      "(it holds a NUL byte, where a shell would end the command): echo made > "
+      "made.txt\\x00; echo more\n";
   const struct {
+    const char* image;
     const char* options;
-    bool runs;
+    std::string err;  // empty: the command runs
   } cases[] = {
-      {"", false},
-      {"--no-commands", false},
-      {"--allow-commands", true},
+      {"X.EXE", "", kRefused + "(no --allow-commands): echo made > made.txt\n"},
+      {"X.EXE", "--no-commands", kRefused + "(--no-commands): echo made > made.txt\n"},
+      {"X.EXE", "--allow-commands", ""},
+      {"NUL.EXE", "", kNulRefused},
+      {"NUL.EXE", "--allow-commands", kNulRefused},
   };
   for (const auto& c : cases) {
+    const std::string name = std::string(c.image) + " " + c.options;
     std::filesystem::remove(Path("made.txt"));
-    const Outcome run = Docshow(std::string("play X.EXE --keys 'dump Esc' ") + c.options);
-    ASSERT_EQ(run.exit_code, 0) << c.options << ": " << run.err;
-    EXPECT_EQ(std::filesystem::exists(Path("made.txt")), c.runs) << c.options;
+    const Outcome run = Docshow(std::string("play ") + c.image + " --keys 'dump Esc' " + c.options);
+    ASSERT_EQ(run.exit_code, 0) << name << ": " << run.err;
+    EXPECT_EQ(std::filesystem::exists(Path("made.txt")), c.err.empty()) << name;
     // Refused, it goes as when no interpreter can be loaded: the message and a key.
-    EXPECT_NE(run.out.find("Press any key to continue......."), std::string::npos) << c.options;
-    EXPECT_EQ(run.err.find("did not run the document's command") != std::string::npos, !c.runs)
-        << c.options << ": " << run.err;
+    EXPECT_NE(run.out.find("Press any key to continue......."), std::string::npos) << name;
+    EXPECT_EQ(run.err, c.err) << name;
   }
-  const Outcome refused = Docshow("play X.EXE --keys 'dump Esc'");
-  EXPECT_EQ(refused.err,
-            "docshow play: did not run the document's command (no --allow-commands): "
-            "echo made > made.txt\n");
-}
-
-// The shell would end the command at the NUL byte and run less than the document shows: such a
-// command is refused even with --allow-commands.
-TEST_F(RunCommandsTest, PlayRefusesACommandHoldingANulWhateverTheOption) {
-  Write("x.txt", std::string("Hello\n~/X{touch made\0 && touch more}\n", 37));
-  ASSERT_EQ(Docshow("make x.txt -o X.EXE").exit_code, 0);
-  const Outcome run = Docshow("play X.EXE --keys 'dump Esc' --allow-commands");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(Path("made")));
-  EXPECT_EQ(run.err,
-            "docshow play: did not run the document's command (it holds a NUL byte, where a shell "
-            "would end the command): touch made\\x00 && touch more\n");
 }
 
 // A background job holds the command's output open: play goes on once the shell has exited, and

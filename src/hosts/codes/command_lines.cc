@@ -1,6 +1,7 @@
 #include "hosts/codes/command_lines.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/codes/document_codes.h"
@@ -42,18 +43,10 @@ std::vector<CommandLine> FindCommandLines(std::span<const uint8_t> text) {
       const size_t end = std::min(line.find('}', start), line.size());
       const std::string_view command = line.substr(start, end - start);
       found.push_back({k, at, std::vector<uint8_t>(command.begin(), command.end()),
-                       command.size() > limit, HostRefusal(command),
-                       !ReadFromLineStart(*scanned, at)});
+                       command.size() > limit, !ReadFromLineStart(*scanned, at)});
     }
   }
   return found;
-}
-
-std::optional<std::string_view> HostRefusal(std::string_view command) {
-  if (command.find('\0') != std::string_view::npos) {
-    return "it holds a NUL byte, where a shell would end the command";
-  }
-  return std::nullopt;
 }
 
 std::string PrintableCommand(std::string_view command) { return image::PrintableAscii(command); }

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,8 +16,6 @@ struct CommandLine {
   size_t column = 0;          // byte index of the code's tilde
   std::vector<uint8_t> text;  // the command as the viewer hands it on (PC characters)
   bool too_long = false;      // longer than the viewer runs (it runs none then, on DOS too)
-  // Why docshow refuses it on the host whatever the reader answers (HostRefusal), if it does.
-  std::optional<std::string_view> refused;
   // Read as a command only when drawing starts inside the line (LeftOffset after a sideways
   // move or a label jump); drawn from the line's start, its bytes are text or part of another
   // code.
@@ -29,11 +26,6 @@ struct CommandLine {
 // sequence of `text` (PC characters, CR LF lines), wherever it stands, in text order. An "~/X"
 // without '{' runs nothing.
 std::vector<CommandLine> FindCommandLines(std::span<const uint8_t> text);
-
-// Why docshow refuses to hand `command` to the host's shell whatever the reader answers, or
-// nullopt. A NUL byte would end the shell's command there, so that what runs would differ from
-// what the reader was shown; such a command is refused rather than cut.
-std::optional<std::string_view> HostRefusal(std::string_view command);
 
 // `command` as it can be shown on a terminal without the terminal obeying it: printable ASCII as
 // it is; every other byte (control characters, escape sequences, PC characters above 0x7E) as

@@ -22,8 +22,7 @@ std::string Listed(std::string_view text) {
     out += std::to_string(command.line + 1) + ":" + std::to_string(command.column + 1) + " " +
            PrintableCommand(
                {reinterpret_cast<const char*>(command.text.data()), command.text.size()}) +
-           (command.mid_line_only ? " *" : "") + (command.too_long ? " !long" : "") +
-           (command.refused ? " !" + std::string(command.refused->substr(0, 12)) : "") + "; ";
+           (command.mid_line_only ? " *" : "") + (command.too_long ? " !long" : "") + "; ";
   }
   return out;
 }
@@ -47,19 +46,13 @@ TEST(FindCommandLinesTest, ListsEveryCommandThatDrawingFromAnyColumnReaches) {
       {"~#~/X{id}\r\n~1F~/X{ls}\r\n", "1:3 id *; 2:4 ls; "},
       // What the viewer never runs, from the start or not.
       {std::string("~/X{git clean -fdx\0 --dry-run}\r\n", 32),
-       "1:1 git clean -fdx\\x00 --dry-run !it holds a N; "},
+       "1:1 git clean -fdx\\x00 --dry-run; "},
       {"~/X{" + std::string(124, 'y') + "}\r\n~/X{" + std::string(123, 'z') + "}\r\n",
        "1:1 " + std::string(124, 'y') + " !long; 2:1 " + std::string(123, 'z') + "; "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Listed(c.text), c.listed) << c.text;
   }
-}
-
-TEST(HostRefusalTest, RefusesOnlyACommandHoldingANulByte) {
-  EXPECT_FALSE(HostRefusal("rm -i x; echo \x01\xFF"));
-  EXPECT_TRUE(HostRefusal(std::string_view("git clean -fdx\0 --dry-run", 25)));
-  EXPECT_TRUE(HostRefusal(std::string_view("\0", 1)));
 }
 
 TEST(PrintableCommand, ShowsEveryByteSoThatTheTerminalObeysNone) {

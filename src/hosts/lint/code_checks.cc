@@ -1,12 +1,14 @@
 // The codes one by one: what the viewer makes of each, where that is not what it seems to be.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/codes/command_letters.h"
 #include "hosts/codes/command_lines.h"
 #include "hosts/lint/document.h"
 #include "hosts/lint/warning_ids.h"
 #include "image/cp437.h"
+#include "platform/machine_options.h"
 #include "screen/screen.h"
 
 namespace docshow::lint {
@@ -166,8 +168,9 @@ class CodeChecker {
   void CheckCommandLines() {
     for (const codes::CommandLine& command : codes::FindCommandLines(document_.text)) {
       const codes::SourcePosition at = document_.At(command.line, command.column);
-      const std::string shown = codes::PrintableCommand(
-          {reinterpret_cast<const char*>(command.text.data()), command.text.size()});
+      const std::string_view command_text(reinterpret_cast<const char*>(command.text.data()),
+                                          command.text.size());
+      const std::string shown = codes::PrintableCommand(command_text);
       if (command.too_long) {
         continue;  // said with the argument's length
       }
@@ -176,9 +179,9 @@ class CodeChecker {
                      ? "when drawing of its line starts mid-line (after a sideways move or a "
                        "label jump); read from the line's start it is no command"
                      : "when its line is shown";
-      if (command.refused) {
+      if (const std::optional<std::string_view> reason = platform::NeverRunReason(command_text)) {
         message = "'~/X' holds the command '" + shown + "': docshow does not run it, since " +
-                  std::string(*command.refused);
+                  std::string(*reason);
       }
       findings_.push_back(
           {Severity::kWarning, at, std::move(message), std::string(warning::kCommand)});

@@ -99,7 +99,7 @@ class RestartChecker {
     StartChain(0);
     hosts::PlayOptions options;
     // Nothing of the document may reach the host: no command runs, no file is written.
-    options.allow_commands = false;
+    options.commands = platform::CommandPolicy::kRefuse;
     options.on_load = [this](platform::Machine& machine) {
       machine.SetTrace([this, &machine](uint8_t vector, const platform::Registers& regs) {
         image::ProgramSegment segment(machine.memory().Segment(machine.program_segment()));

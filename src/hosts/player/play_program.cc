@@ -27,12 +27,12 @@ Result<std::vector<Snapshot>> RunScript(std::span<const uint8_t> program_file,
                                         const KeyScript& script, const PlayOptions& options,
                                         const platform::ProgramEntry& entry,
                                         platform::FileSystem& files) {
-  PlayerHost host(script, options.working_directory);
-  host.SetCommandRule(options.allow_commands, options.on_refused_command);
+  PlayerHost host(script, options.working_directory, options.on_refused_command);
   host.SetSnapshotSink(options.on_snapshot);
   host.SetTimeLimit(options.time_limit);
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.video_mode;
+  machine_options.commands = options.commands;
   machine_options.runaway_call_limit = options.runaway_call_limit;
   platform::Machine machine(host, files, std::move(machine_options));
   if (options.trace) {

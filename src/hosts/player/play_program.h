@@ -23,16 +23,17 @@
 
 namespace docshow::hosts {
 
-// Told of a document's command that was not run: its text, and the reason when it is one of
-// codes::HostRefusal's, which refuses it whatever the rule (nullopt: the rule refused it).
+// Told of a document's command that was not run: its text, and the reason when it is
+// platform::NeverRunReason's, refused under every policy (nullopt: the policy refused it).
 using RefusedCommandReport =
-    std::function<void(std::string_view command, std::optional<std::string_view> refusal)>;
+    std::function<void(std::string_view command, std::optional<std::string_view> reason)>;
 
 struct PlayOptions {
   uint8_t video_mode = 3;
-  // Whether a document's commands (~/X) run on the host. Refused, a command takes the way of an
+  // Whether a document's commands (~/X) run on the host: kAllow or kRefuse, since a player has
+  // no one to ask (kAsk refuses as kRefuse does). Refused, a command takes the way of an
   // interpreter that cannot be loaded, and on_refused_command (when set) is told its text.
-  bool allow_commands = false;
+  platform::CommandPolicy commands = platform::CommandPolicy::kRefuse;
   RefusedCommandReport on_refused_command;
   PrinterSettings printers;
   // Folder that DOS file names are relative to, and where host commands run.

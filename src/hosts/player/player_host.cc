@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "hosts/codes/command_lines.h"
 #include "hosts/player/shell_command.h"
 
 namespace docshow::hosts {
@@ -20,8 +19,11 @@ constexpr uint32_t kCallsPerTimeCheck = 1024;
 
 }  // namespace
 
-PlayerHost::PlayerHost(KeyScript script, std::string working_directory)
-    : script_(std::move(script)), working_directory_(std::move(working_directory)) {}
+PlayerHost::PlayerHost(KeyScript script, std::string working_directory,
+                       RefusedCommandReport on_refused_command)
+    : script_(std::move(script)),
+      working_directory_(std::move(working_directory)),
+      on_refused_command_(std::move(on_refused_command)) {}
 
 void PlayerHost::Start(platform::Machine& machine) { TypeAheadGroups(machine); }
 
@@ -71,20 +73,16 @@ uint32_t PlayerHost::ReadTickCount(platform::Machine&) {
   return static_cast<uint32_t>(now_++ % platform::kTicksPerDay);
 }
 
-void PlayerHost::SetCommandRule(bool allow_commands, RefusedCommandReport on_refused_command) {
-  allow_commands_ = allow_commands;
-  on_refused_command_ = std::move(on_refused_command);
+bool PlayerHost::AskWhetherToRun(platform::Machine& machine, std::string_view command) {
+  OnCommandRefused(machine, command, std::nullopt);
+  return false;
 }
 
-bool PlayerHost::ConsentToCommand(platform::Machine&, std::string_view command) {
-  const std::optional<std::string_view> refusal = codes::HostRefusal(command);
-  if (allow_commands_ && !refusal) {
-    return true;
-  }
+void PlayerHost::OnCommandRefused(platform::Machine&, std::string_view command,
+                                  std::optional<std::string_view> reason) {
   if (on_refused_command_) {
-    on_refused_command_(command, refusal);
+    on_refused_command_(command, reason);
   }
-  return false;
 }
 
 void PlayerHost::RunShellCommand(platform::Machine& machine, std::string_view command) {

@@ -38,7 +38,9 @@ class PlayerHost : public platform::Host {
     uint64_t since_tick = 0;
   };
 
-  PlayerHost(KeyScript script, std::string working_directory);
+  // A document's command that is not run is told to `on_refused_command` (may be empty).
+  PlayerHost(KeyScript script, std::string working_directory,
+             RefusedCommandReport on_refused_command);
 
   // Snapshots go to `sink` as they are taken instead of being kept (see PlayOptions).
   void SetSnapshotSink(std::function<Status(Snapshot snapshot)> sink) { sink_ = std::move(sink); }
@@ -51,12 +53,10 @@ class PlayerHost : public platform::Host {
   void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
-  // Whether the document's commands run, and who hears of one that is refused (may be empty).
-  void SetCommandRule(bool allow_commands, RefusedCommandReport on_refused_command);
-
-  // A player cannot ask anyone: a command runs only when the rule allows commands, and never one
-  // that codes::HostRefusal refuses.
-  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
+  // A player has no one to ask: the command is refused, and told as one the policy refused.
+  bool AskWhetherToRun(platform::Machine& machine, std::string_view command) override;
+  void OnCommandRefused(platform::Machine& machine, std::string_view command,
+                        std::optional<std::string_view> reason) override;
   // Runs the command on the host and shows its output on the emulated console.
   void RunShellCommand(platform::Machine& machine, std::string_view command) override;
 
@@ -87,7 +87,6 @@ class PlayerHost : public platform::Host {
   std::optional<uint64_t> wait_until_;  // the tick at which a running wait:N ends
   bool clock_read_since_last_wait_ = false;
   int beeps_ = 0;
-  bool allow_commands_ = false;
   RefusedCommandReport on_refused_command_;
   std::vector<Snapshot> snapshots_;
   std::function<Status(Snapshot snapshot)> sink_;

@@ -30,16 +30,15 @@ PlayOptions ScriptedRunOptions(const MachineArguments& machine, uint8_t video_mo
                                const std::string& image_path, std::string_view command_name) {
   PlayOptions options;
   options.video_mode = video_mode;
-  const CommandPolicy policy = machine.Commands(CommandPolicy::kRefuse);
-  options.allow_commands = policy == CommandPolicy::kRun;
-  // The reason as the command line gave it: refused by --no-commands, or for want of
+  options.commands = machine.commands.value_or(platform::CommandPolicy::kRefuse);
+  // Refused by the policy, the reason is the command line's: --no-commands, or the want of
   // --allow-commands; a command docshow never runs says its own.
-  const std::string reason = machine.no_commands ? "--no-commands" : "no --allow-commands";
-  options.on_refused_command = [name = std::string(command_name), reason](
+  const std::string by_policy = machine.commands ? "--no-commands" : "no --allow-commands";
+  options.on_refused_command = [name = std::string(command_name), by_policy](
                                    std::string_view command,
-                                   std::optional<std::string_view> refusal) {
+                                   std::optional<std::string_view> reason) {
     std::cerr << "docshow " << name << ": did not run the document's command ("
-              << (refusal ? std::string(*refusal) : reason) << "): " << PrintableCommand(command)
+              << (reason ? std::string(*reason) : by_policy) << "): " << PrintableCommand(command)
               << "\n";
   };
   options.on_unwritten = [name = std::string(command_name)](const Unwritten& problem) {

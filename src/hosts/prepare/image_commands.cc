@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/codes/command_lines.h"
@@ -21,6 +22,7 @@
 #include "image/extract.h"
 #include "image/format.h"
 #include "image/layout.h"
+#include "platform/machine_options.h"
 
 namespace docshow::hosts {
 namespace {
@@ -100,15 +102,17 @@ void PrintCommandLines(std::span<const uint8_t> file) {
   std::printf("  commands:   %zu, run by ~/X when the line that holds it is shown\n",
               commands.size());
   for (const codes::CommandLine& command : commands) {
-    std::string shown = codes::PrintableCommand(
-        {reinterpret_cast<const char*>(command.text.data()), command.text.size()});
+    const std::string_view command_text(reinterpret_cast<const char*>(command.text.data()),
+                                        command.text.size());
+    std::string shown = codes::PrintableCommand(command_text);
     if (command.mid_line_only) {
       shown += "  (only when drawing starts mid-line: after a sideways move or a label jump)";
     }
     if (command.too_long) {
       shown += "  (not run: too long)";
-    } else if (command.refused) {
-      shown += "  (not run: " + std::string(*command.refused) + ")";
+    } else if (const std::optional<std::string_view> reason =
+                   platform::NeverRunReason(command_text)) {
+      shown += "  (not run: " + std::string(*reason) + ")";
     }
     std::printf("    line %zu, column %zu: %s\n", command.line + 1, command.column + 1,
                 shown.c_str());

@@ -8,9 +8,8 @@
 
 namespace docshow::hosts {
 
-// How a command is shown to the reader, and which commands are never run: codes::PrintableCommand
-// and codes::HostRefusal, beside the listing of a document's commands that shows them the same way.
-using codes::HostRefusal;
+// How a command is shown to the reader: codes::PrintableCommand, beside the listing of a
+// document's commands that shows them the same way.
 using codes::PrintableCommand;
 
 // Whether `answer` (a line as typed, without its line end) is an explicit yes: "y" or "yes" in

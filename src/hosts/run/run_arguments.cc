@@ -52,12 +52,13 @@ std::string DescribeUnwritten(const Unwritten& problem) {
 }
 
 void AddMachineOptions(CLI::App& command, MachineArguments& arguments) {
-  CLI::Option* allow =
-      command.add_flag("--allow-commands", arguments.allow_commands,
-                       "Run the document's commands (~/X) on this computer without asking");
+  CLI::Option* allow = command.add_flag_callback(
+      "--allow-commands", [&arguments] { arguments.commands = platform::CommandPolicy::kAllow; },
+      "Run the document's commands (~/X) on this computer without asking");
   command
-      .add_flag("--no-commands", arguments.no_commands,
-                "Refuse the document's commands without asking")
+      .add_flag_callback(
+          "--no-commands", [&arguments] { arguments.commands = platform::CommandPolicy::kRefuse; },
+          "Refuse the document's commands without asking")
       ->excludes(allow);
   command.add_option("--lpt1", arguments.lpt1, "Where LPT1 goes: a file, a device or |COMMAND")
       ->type_name("TARGET");

@@ -10,6 +10,7 @@
 #include "hosts/files/host_file_system.h"
 #include "image/result.h"
 #include "platform/file_system.h"
+#include "platform/machine_options.h"
 
 namespace CLI {
 class App;
@@ -24,24 +25,13 @@ Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& command,
                                                   const std::string& path,
                                                   std::vector<uint8_t> file);
 
-// What becomes of the commands (~/X) a document runs on the host.
-enum class CommandPolicy : uint8_t {
-  kAsk,     // the reader is asked each time; only an explicit yes runs it
-  kRun,     // run without asking (--allow-commands)
-  kRefuse,  // refused without asking (--no-commands)
-};
-
 // --allow-commands, --no-commands, --lpt1 and --lpt2.
 struct MachineArguments {
-  bool allow_commands = false;
-  bool no_commands = false;
+  // What becomes of the document's commands (~/X): kAllow for --allow-commands, kRefuse for
+  // --no-commands; nullopt when neither is given, and the command's own default holds.
+  std::optional<platform::CommandPolicy> commands;
   std::optional<std::string> lpt1;
   std::optional<std::string> lpt2;
-
-  // kRun or kRefuse when an option says so, else `unasked`.
-  CommandPolicy Commands(CommandPolicy unasked) const {
-    return allow_commands ? CommandPolicy::kRun : no_commands ? CommandPolicy::kRefuse : unasked;
-  }
   // The printer ports as the environment sets them, each replaced by its option when given.
   PrinterSettings Printers() const;
 };

@@ -34,9 +34,8 @@ int64_t MonotonicNs() {
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display,
-                           CommandPolicy commands)
-    : session_(session), display_(display), commands_(commands) {}
+TerminalHost::TerminalHost(TerminalSession& session, TerminalDisplay& display)
+    : session_(session), display_(display) {}
 
 void TerminalHost::OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) {
   TypeKeys(machine);
@@ -85,25 +84,26 @@ uint32_t TerminalHost::ReadTickCount(platform::Machine& machine) {
 
 void TerminalHost::Beep() { display_.Beep(); }
 
-bool TerminalHost::ConsentToCommand(platform::Machine& machine, std::string_view command) {
-  const std::optional<std::string_view> refusal = HostRefusal(command);
-  if (commands_ == CommandPolicy::kRun && !refusal) {
+bool TerminalHost::AskWhetherToRun(platform::Machine& machine, std::string_view command) {
+  display_.Suspend();
+  if (AskToRunCommand(session_, command)) {
     return true;
   }
-  display_.Suspend();
-  if (refusal) {
-    // Refused without a question: no answer could make the shell run what is shown.
-    session_.Write(RefusedCommandLine(command, *refusal));
-  } else if (commands_ == CommandPolicy::kAsk) {
-    if (AskToRunCommand(session_, command)) {
-      return true;
-    }
-    session_.Write(RefusedCommandLine(command, "not answered yes"));
-  } else {
-    session_.Write(RefusedCommandLine(command, "--no-commands"));
-  }
-  KeepConsoleInView(machine);
+  TellRefused(machine, command, "not answered yes");
   return false;
+}
+
+void TerminalHost::OnCommandRefused(platform::Machine& machine, std::string_view command,
+                                    std::optional<std::string_view> reason) {
+  display_.Suspend();
+  // The view asks unless --no-commands tells it to refuse.
+  TellRefused(machine, command, reason.value_or("--no-commands"));
+}
+
+void TerminalHost::TellRefused(platform::Machine& machine, std::string_view command,
+                               std::string_view reason) {
+  session_.Write(RefusedCommandLine(command, reason));
+  KeepConsoleInView(machine);
 }
 
 void TerminalHost::RunShellCommand(platform::Machine& machine, std::string_view command) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "hosts/pacing/pacer.h"
-#include "hosts/run/run_arguments.h"
 #include "hosts/shell/shell_process.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/terminal_display.h"
@@ -25,7 +24,7 @@ namespace docshow::hosts {
 
 class TerminalHost : public platform::Host {
  public:
-  TerminalHost(TerminalSession& session, TerminalDisplay& display, CommandPolicy commands);
+  TerminalHost(TerminalSession& session, TerminalDisplay& display);
 
   // Types the keys that have come and shows the screen; then sleeps as the Pacer says: kRead
   // blocks until at least one key is typed, a poll may sleep until input or the next tick.
@@ -38,12 +37,13 @@ class TerminalHost : public platform::Host {
 
   void Beep() override;
 
-  // By the policy: kRun consents; kAsk shows the command on the real terminal (the emulated
-  // screen put aside) and consents only to an explicit yes; kRefuse does not. A command that
-  // HostRefusal refuses is refused under every policy, without a question. A refusal is told
-  // on the real terminal, which stays in view, as a command's output would, until the key the
-  // program reads next. Throws EndedBySignal.
-  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
+  // Shows the command on the real terminal (the emulated screen put aside) and consents only to
+  // an explicit yes. A refusal, asked about or not, is told on the real terminal, which stays in
+  // view, as a command's output would, until the key the program reads next. Throws
+  // EndedBySignal.
+  bool AskWhetherToRun(platform::Machine& machine, std::string_view command) override;
+  void OnCommandRefused(platform::Machine& machine, std::string_view command,
+                        std::optional<std::string_view> reason) override;
 
   // Runs `command` with /bin/sh -c on the real terminal. The screen comes back with the key that
   // the program reads next; until then what the program writes to its console is shown after the
@@ -67,6 +67,8 @@ class TerminalHost : public platform::Host {
   // The real terminal stays in view from here to the next key read, showing what the program
   // writes to its console meanwhile.
   void KeepConsoleInView(platform::Machine& machine);
+  // Tells of a command not run, with `reason`, on the real terminal (the display suspended).
+  void TellRefused(platform::Machine& machine, std::string_view command, std::string_view reason);
   // Takes the screen back if a command left it suspended and no key read followed.
   void EndCommandOutput();
   // The monotonic time at which the tick count next changes.
@@ -74,7 +76,6 @@ class TerminalHost : public platform::Host {
 
   TerminalSession& session_;
   TerminalDisplay& display_;
-  CommandPolicy commands_;
   // What the commands run left behind them; ended when the host goes, as docshow leaves.
   CommandGroups command_groups_;
   KeyParser parser_;

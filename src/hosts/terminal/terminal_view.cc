@@ -35,6 +35,7 @@ Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
   }
   platform::MachineOptions machine_options;
   machine_options.video_mode = options.monochrome ? 7 : 3;
+  machine_options.commands = options.commands;
 
   std::optional<Result<int>> result;
   int end_signal = 0;
@@ -43,7 +44,7 @@ Result<int> RunOnTerminal(const ViewOptions& options, const TerminalRun& run) {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     TerminalDisplay display(session);
     screen_left_in_view = !display.has_alternate_screen();
-    TerminalHost host(session, display, options.commands);
+    TerminalHost host(session, display);
     result = run(host, display, files, machine_options);
     // Leaving this block gives the terminal back, whichever way it is left.
   } catch (const EndedBySignal& ended) {

@@ -18,7 +18,7 @@ struct ViewOptions {
   // Mode 7 and the monochrome display instead of mode 3 in colour.
   bool monochrome = false;
   // What becomes of the document's commands.
-  CommandPolicy commands = CommandPolicy::kAsk;
+  platform::CommandPolicy commands = platform::CommandPolicy::kAsk;
   PrinterSettings printers;
   // Folder that DOS file names are relative to.
   std::filesystem::path working_directory = ".";

@@ -79,7 +79,7 @@ int Fail(const std::string& message) {
 int RunView(const ViewArguments& args, const CLI::App& command, const prepare::TextLinter& lint) {
   ViewOptions options;
   options.monochrome = args.mono;
-  options.commands = args.machine.Commands(CommandPolicy::kAsk);
+  options.commands = args.machine.commands.value_or(platform::CommandPolicy::kAsk);
   options.printers = args.machine.Printers();
   // T never writes the file being shown, an image or the text it was made from.
   options.image_file = args.text.text_path;

@@ -173,23 +173,39 @@ std::string Lines(int count) {
   return text;
 }
 
+// Each policy with each answer: the reader is asked only without an option, only an explicit
+// yes runs the command, and a refusal is told with its reason. The shell would be given only the
+// bytes before a NUL: such a command is refused without a question, whatever the options say.
 TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
   // The command stands on the second page: the view goes to the top after it, where it is not.
-  MakeImage(Lines(30) + "~/X{echo made > made.txt}\n" + Lines(10));
+  const std::string plain = Lines(30) + "~/X{echo made > made.txt}\n" + Lines(10);
+  const std::string nul =
+      Lines(30) + std::string("~/X{echo made > made.txt\0; echo more}\n", 38) + Lines(10);
+  const std::string kNulRefusal =
+      "(it holds a NUL byte, where a shell would end the command): echo made > "
+      "made.txt\\x00; echo more";
+  const std::string kNotYes = "(not answered yes): echo made > made.txt";
   const struct {
-    const char* option;  // nullptr: none
-    const char* answer;  // nullptr: not asked
-    bool runs;
+    const std::string& document;
+    const char* option;   // nullptr: none
+    const char* answer;   // nullptr: not asked
+    std::string refusal;  // what the refusal says after "did not run the document's command "
   } cases[] = {
-      {nullptr, "yes\r", true},
-      {nullptr, "no\r", false},
-      {nullptr, "\r", false},
-      {nullptr, "yess\r", false},
-      {"--no-commands", nullptr, false},
-      {"--allow-commands", nullptr, true},
+      {plain, nullptr, "yes\r", ""},
+      {plain, nullptr, "no\r", kNotYes},
+      {plain, nullptr, "\r", kNotYes},
+      {plain, nullptr, "yess\r", kNotYes},
+      {plain, "--no-commands", nullptr, "(--no-commands): echo made > made.txt"},
+      {plain, "--allow-commands", nullptr, ""},
+      {nul, nullptr, nullptr, kNulRefusal},
+      {nul, "--allow-commands", nullptr, kNulRefusal},
+      {nul, "--no-commands", nullptr, kNulRefusal},
   };
   for (const auto& c : cases) {
-    const std::string name = std::string(c.option ? c.option : "") + (c.answer ? c.answer : "");
+    const std::string name = std::string(&c.document == &nul ? "NUL " : "") +
+                             (c.option ? c.option : "") + (c.answer ? c.answer : "");
+    const bool runs = c.refusal.empty();
+    MakeImage(c.document);
     fs::remove(dir_ / "made.txt");
     std::vector<std::string> args = {"view", "X.EXE"};
     if (c.option != nullptr) {
@@ -203,8 +219,9 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
       EXPECT_NE(terminal.output().find("    echo made > made.txt\r"), std::string::npos);
       terminal.Type(c.answer);
     }
-    if (!c.runs) {
-      EXPECT_TRUE(terminal.WaitFor("docshow view: did not run the document's command")) << name;
+    if (!runs) {
+      EXPECT_TRUE(terminal.WaitFor("docshow view: did not run the document's command " + c.refusal))
+          << name << terminal.output();
     }
     ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << name << terminal.output();
     terminal.Type("x");
@@ -213,7 +230,8 @@ TEST_F(ViewTerminalTest, ADocumentsCommandRunsOnlyWithTheReadersYes) {
     terminal.Type("\x1b");
     const int status = terminal.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
-    EXPECT_EQ(fs::exists(dir_ / "made.txt"), c.runs) << name;
+    EXPECT_EQ(terminal.output().find("Run it?") != std::string::npos, c.answer != nullptr) << name;
+    EXPECT_EQ(fs::exists(dir_ / "made.txt"), runs) << name;
     EXPECT_TRUE(terminal.SettingsRestored()) << name;
   }
 }
@@ -242,30 +260,6 @@ TEST_F(ViewTerminalTest, KeysTypedAheadDoNotAnswerTheQuestion) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gap_ms << ": " << status;
     EXPECT_FALSE(fs::exists(dir_ / "ran")) << gap_ms;
     EXPECT_TRUE(terminal.SettingsRestored()) << gap_ms;
-  }
-}
-
-// The shell would be given the bytes before the NUL only: the command is refused without a
-// question, whatever the options say.
-TEST_F(ViewTerminalTest, ACommandHoldingANulIsRefusedWithoutAQuestion) {
-  MakeImage(std::string("Hello\n~/X{touch made\0 && touch more}\n", 37));
-  for (const char* option : {"--allow-commands", "--ask"}) {
-    std::vector<std::string> args = {"view", "X.EXE"};
-    if (std::string(option) != "--ask") {
-      args.push_back(option);
-    }
-    Terminal terminal(dir_, args);
-    EXPECT_TRUE(
-        terminal.WaitFor("docshow view: did not run the document's command (it holds a NUL "
-                         "byte, where a shell would end the command): touch "
-                         "made\\x00 && touch more"))
-        << option << terminal.output();
-    ASSERT_TRUE(terminal.WaitFor("Press any key to continue.......")) << option;
-    terminal.Type("x");
-    terminal.Type("\x1b");
-    EXPECT_EQ(terminal.Wait(), 0) << option;
-    EXPECT_EQ(terminal.output().find("Run it?"), std::string::npos) << option;
-    EXPECT_FALSE(fs::exists(dir_ / "made")) << option;
   }
 }
 

@@ -21,10 +21,9 @@ namespace {
 std::vector<ViewerWait> WaitsFor(std::string_view text, const std::vector<std::string>& keys) {
   const std::vector<uint8_t> image = testing::MakeImage(text);
   platform::testing::ScriptedHost host;
-  host.consent = false;
   platform::testing::MemoryFileSystem files;
   platform::MachineOptions options;
-  options.allow_commands = true;
+  options.commands = platform::CommandPolicy::kRefuse;  // as on the page
   platform::Machine machine(host, files, options);
   const auto program = platform::LoadProgram(machine, image);
   EXPECT_TRUE(program.ok());

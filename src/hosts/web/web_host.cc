@@ -63,9 +63,9 @@ bool WebHost::TypeKeys(platform::Machine& machine) {
   return typed;
 }
 
-bool WebHost::ConsentToCommand(platform::Machine&, std::string_view command) {
+void WebHost::OnCommandRefused(platform::Machine&, std::string_view command,
+                               std::optional<std::string_view>) {
   web_page::ShowRefusedCommand(codes::PrintableCommand(command));
-  return false;
 }
 
 }  // namespace docshow::hosts

@@ -22,9 +22,12 @@ class WebHost : public platform::Host {
   void OnKeyboardWait(platform::Machine& machine, platform::KeyboardWait wait) override;
   uint32_t ReadTickCount(platform::Machine& machine) override;
   void Beep() override { ++beeps_; }
-  // A web page has no shell: every command is refused, and the page says which.
-  bool ConsentToCommand(platform::Machine& machine, std::string_view command) override;
-  // Never called, since no command is consented to.
+  // A web page has no shell: its policy refuses every command, so it is never asked, and the
+  // page says which command was refused.
+  bool AskWhetherToRun(platform::Machine&, std::string_view) override { return false; }
+  void OnCommandRefused(platform::Machine& machine, std::string_view command,
+                        std::optional<std::string_view> reason) override;
+  // Never called, since every command is refused.
   void RunShellCommand(platform::Machine&, std::string_view) override {}
 
   int beeps() const { return beeps_; }

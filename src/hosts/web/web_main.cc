@@ -72,8 +72,8 @@ int Run(std::span<const uint8_t> image, bool monochrome) {
   });
   platform::MachineOptions options;
   options.video_mode = monochrome ? 7 : 3;
-  // The host is asked about each command, refuses it (there is no shell) and tells the reader.
-  options.allow_commands = true;
+  // There is no shell: every command is refused, and the page tells the reader.
+  options.commands = platform::CommandPolicy::kRefuse;
   platform::Machine machine(host, files, options);
   const Result<platform::LoadedProgram> program = platform::LoadProgram(machine, image);
   if (!program) {

@@ -273,7 +273,7 @@ TEST_P(DosboxSuiteTest, DosProgramShowsWhatThePlayerShows) {
   hosts::PlayOptions options;
   options.video_mode = scenario.mode;
   options.working_directory = player_folder.string();
-  options.allow_commands = true;  // DOSBox runs the scenarios' commands too
+  options.commands = platform::CommandPolicy::kAllow;  // DOSBox runs the scenarios' commands too
   const std::vector<uint8_t> image = ReadFile(folder / (scenario.dos_name + ".EXE"));
   // The program DOS ran is an image that `docshow check` accepts.
   const Result<image::ImageInfo> checked = image::CheckImage(image);
