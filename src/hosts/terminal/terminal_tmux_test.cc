@@ -19,25 +19,14 @@
 #include "hosts/terminal/test_terminal.h"
 #include "image/cp437.h"
 #include "test_support/temp_folder.h"
+#include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
 namespace {
 
 namespace fs = std::filesystem;
+using docshow::testing::OutputOf;
 using testing::TestTerminal;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-      out.append(buffer, count);
-    }
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -51,7 +40,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class TmuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Shell("command -v tmux").empty()) {
+    if (!docshow::testing::Installed("tmux")) {
       GTEST_SKIP() << "needs tmux (scripts/setup installs it)";
     }
     server_ = "docshow-test-" + std::to_string(getpid());
@@ -63,7 +52,7 @@ class TmuxTest : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& args) {
-    return Shell("tmux -L " + server_ + " -f /dev/null " + args + " 2>/dev/null");
+    return OutputOf("tmux -L " + server_ + " -f /dev/null " + args + " 2>/dev/null");
   }
 
   // The pane's cells, with their colours, in a model of the terminal.
@@ -153,15 +142,16 @@ TEST_F(TmuxTest, ThePaneShowsTheEmulatedScreenCellForCell) {
          (dir_ / "LONG.EXE").string() + "'\"");
     Tmux("pipe-pane -o -t " + target + " 'cat > " + recording + "'");
     std::ofstream{go};
-    const std::string snapshot = Shell("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() +
-                                       "' --attrs --keys '" + c.play_keys + "'");
+    const std::string snapshot =
+        OutputOf("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() + "' --attrs --keys '" +
+                 c.play_keys + "'");
     const std::vector<std::string> rows = Lines(snapshot);
     ASSERT_EQ(rows.size(), 51u) << c.name;
     const std::string status = Trimmed(rows[25]);
     // Keys one at a time, each after the last has been shown, as a reader types them.
-    ASSERT_TRUE(WaitForStatus(
-        target,
-        Trimmed(Lines(Shell("'" + docshow + "' play '" + (dir_ / "LONG.EXE").string() + "'"))[25])))
+    ASSERT_TRUE(
+        WaitForStatus(target, Trimmed(Lines(OutputOf("'" + docshow + "' play '" +
+                                                     (dir_ / "LONG.EXE").string() + "'"))[25])))
         << c.name << ": the first screen";
     std::istringstream keys(c.tmux_keys);
     for (std::string key; keys >> key;) {
