@@ -161,6 +161,44 @@ TEST(AnsiArtTest, ASauceRecordGivesTheTitleAndIsNotShown) {
   }
 }
 
+// What lint finds in the made text is named at the art's own line and column (bytes), wherever
+// the cursor put the cell: each character of the made line stands for the byte that wrote it.
+TEST(AnsiArtTest, EachMadeCharacterNamesTheArtByteThatWroteIt) {
+  const struct {
+    std::string art;
+    size_t made_line;     // the line of the text that holds the art's "~/X"
+    size_t line, column;  // where its tilde stands in the art file
+  } cases[] = {
+      {"Hello ~/X{a}\r\n", 0, 1, 7},
+      {"\x1b[2;5H~/X{a}", 1, 1, 7},                 // moved down: the file's line is still 1
+      {std::string(85, 'x') + "~/X{b}", 1, 1, 86},  // wrapped at column 80
+      // An editor's lines end at CR LF and at a lone CR; the driver goes back over "b".
+      {"a\r\nb\r~/X{c}", 1, 3, 1},
+      {"\x1b[31m~/X{d}", 0, 1, 6},  // the colour code stands for its cell too
+  };
+  for (const auto& c : cases) {
+    const Result<ImportedSource> imported = ImportAnsiArt(Bytes(c.art));
+    ASSERT_OK(imported);
+    ASSERT_TRUE(imported->places.has_value());
+    const std::string text(imported->text.begin(), imported->text.end());
+    size_t start = 0;
+    for (size_t k = 0; k < c.made_line; ++k) {
+      start = text.find('\n', start) + 1;
+    }
+    const std::string line = text.substr(start, text.find('\n', start) - start);
+    const size_t tilde = line.find("~~/X");
+    ASSERT_NE(tilde, std::string::npos) << c.art << ": " << line;
+    // The places count characters; this line's are all ASCII.
+    const codes::SourcePosition place = imported->places->At(c.made_line, tilde);
+    EXPECT_EQ(place.line, c.line) << c.art;
+    EXPECT_EQ(place.column, c.column) << c.art;
+    const codes::SourcePosition code = imported->places->At(c.made_line, tilde - 3);
+    if (line.substr(tilde - 3, 1) == "~" && line[tilde - 2] != '~') {
+      EXPECT_EQ(code, place) << c.art << ": the code before the tilde";
+    }
+  }
+}
+
 TEST(AnsiArtTest, ArtOfAnotherWidthIsRefused) {
   const Result<ImportedSource> imported = ImportAnsiArt(Bytes(WithSauce("art", "T", 132)));
   ASSERT_FALSE(imported);

@@ -75,6 +75,7 @@ class Driver {
   Result<std::vector<ArtRow>> Run(std::span<const uint8_t> art) {
     for (size_t i = 0; i < art.size(); ++i) {
       const uint8_t byte = art[i];
+      at_ = static_cast<uint32_t>(i);
       if (byte == kEscape) {
         i = Sequence(art, i);
       } else if (byte == image::kCr) {
@@ -117,7 +118,7 @@ class Driver {
     if (row_ >= kMaxArtRows) {
       return false;
     }
-    Row(row_)[static_cast<size_t>(column_)] = {character, colours_.Attribute()};
+    Row(row_)[static_cast<size_t>(column_)] = {character, colours_.Attribute(), at_};
     if (++column_ == kArtColumns) {
       column_ = 0;
       ++row_;
@@ -133,7 +134,7 @@ class Driver {
     }
     ArtRow& cells = Row(row);
     for (int column = from; column < to; ++column) {
-      cells[static_cast<size_t>(column)] = {' ', colours_.Attribute()};
+      cells[static_cast<size_t>(column)] = {' ', colours_.Attribute(), at_};
     }
   }
 
@@ -265,6 +266,7 @@ class Driver {
   Colours colours_;
   int row_ = 0;
   int column_ = 0;
+  uint32_t at_ = 0;  // the offset of the byte being run
   int saved_row_ = 0;
   int saved_column_ = 0;
 };

@@ -16,10 +16,18 @@ inline constexpr int kArtColumns = 80;
 // How far down the art may go: far more than a document holds, little enough for memory.
 inline constexpr int kMaxArtRows = 4096;
 
+// A cell's `from` says which byte of the art wrote or erased it, so that what lint finds in the
+// made text is named at its place in the art file.
+inline constexpr uint32_t kNoArtByte = UINT32_MAX;
+
 struct ArtCell {
   uint8_t character = ' ';
-  uint8_t attribute = 0x07;  // a PC text attribute: grey on black, as DOS starts
-  friend bool operator==(const ArtCell&, const ArtCell&) = default;
+  uint8_t attribute = 0x07;    // a PC text attribute: grey on black, as DOS starts
+  uint32_t from = kNoArtByte;  // the offset in the art of the byte that wrote it; none yet
+  // Cells are alike when they look alike, whichever byte wrote them.
+  friend bool operator==(const ArtCell& a, const ArtCell& b) {
+    return a.character == b.character && a.attribute == b.attribute;
+  }
 };
 using ArtRow = std::array<ArtCell, kArtColumns>;
 

@@ -41,41 +41,69 @@ size_t SignificantLength(const ArtRow& row) {
   return length;
 }
 
+constexpr size_t kCodeCharacters = 3;  // "~XX"
+
 void PutCode(uint8_t attribute, std::string& out) {
-  char code[4];
+  char code[kCodeCharacters + 1];
   std::snprintf(code, sizeof code, "~%02X", static_cast<unsigned>(attribute));
   out += code;
 }
 
 struct Line {
   std::string text;
+  std::vector<uint32_t> from;  // the art offset of each character of `text`, and of its end
   uint8_t first_attribute = kBlankOnBlack;  // of the code the line begins with
   uint8_t last_attribute = kBlankOnBlack;
   size_t cells = 0;
 };
 
+// The art offset a cell stands for: its own, or that of the last cell before it that has one.
+uint32_t OffsetOf(const ArtCell& cell, uint32_t& last) {
+  if (cell.from != kNoArtByte) {
+    last = cell.from;
+  }
+  return last;
+}
+
+// `code` before the characters of `line`, standing for the art byte `at`.
+void PutCode(uint8_t attribute, uint32_t at, Line& line) {
+  PutCode(attribute, line.text);
+  line.from.insert(line.from.end(), kCodeCharacters, at);
+}
+
 Line RowLine(const ArtRow& row, size_t cells) {
   Line line;
   line.cells = cells;
+  // Where the row's first written cell came from, for the cells before it.
+  uint32_t last = 0;
+  for (const ArtCell& cell : row) {
+    if (cell.from != kNoArtByte) {
+      last = cell.from;
+      break;
+    }
+  }
   bool coded = false;
   for (size_t i = 0; i < cells; ++i) {
     const ArtCell& cell = row[i];
+    const uint32_t at = OffsetOf(cell, last);
     if (!coded || !Suits(line.last_attribute, cell)) {
       if (!coded) {
         line.first_attribute = cell.attribute;
       }
-      PutCode(cell.attribute, line.text);
+      PutCode(cell.attribute, at, line);
       line.last_attribute = cell.attribute;
       coded = true;
     }
     if (cell.character == '~') {
       line.text += "~~";
+      line.from.insert(line.from.end(), 2, at);
     } else {
       image::AppendUtf8(image::Cp437ToUnicode(cell.character), line.text);
+      line.from.push_back(at);
     }
   }
   if (!coded) {
-    PutCode(kBlankOnBlack, line.text);
+    PutCode(kBlankOnBlack, last, line);
     line.last_attribute = kBlankOnBlack;
   }
   return line;
@@ -83,7 +111,7 @@ Line RowLine(const ArtRow& row, size_t cells) {
 
 }  // namespace
 
-std::string ArtText(const std::vector<ArtRow>& rows) {
+std::string ArtText(const std::vector<ArtRow>& rows, std::vector<std::vector<uint32_t>>* from) {
   std::vector<Line> lines;
   bool ends_coloured_at_the_edge = false;
   for (const ArtRow& row : rows) {
@@ -100,24 +128,41 @@ std::string ArtText(const std::vector<ArtRow>& rows) {
   } else {
     for (Line& line : lines) {
       if (!OnBlack(line.last_attribute)) {
-        PutCode(kBlankOnBlack, line.text);
+        PutCode(kBlankOnBlack, line.from.empty() ? 0 : line.from.back(), line);
         line.last_attribute = kBlankOnBlack;
       }
     }
   }
-  std::string text;
   // The home restart blanks the text area in the text's first colour code.
   if (lines.empty() || !OnBlack(lines.front().first_attribute)) {
-    PutCode(kBlankOnBlack, text);
-  }
-  for (const Line& line : lines) {
-    text += line.text;
-    text += '\n';
+    Line opening;
+    PutCode(kBlankOnBlack, lines.empty() || lines.front().from.empty() ? 0 : lines.front().from[0],
+            opening);
+    if (lines.empty()) {
+      // Art with nothing to see: the code alone, without a line end.
+      if (from != nullptr) {
+        opening.from.push_back(0);
+        from->push_back(std::move(opening.from));
+      }
+      return opening.text;
+    }
+    lines.front().text.insert(0, opening.text);
+    lines.front().from.insert(lines.front().from.begin(), opening.from.begin(), opening.from.end());
   }
   if (ends_coloured_at_the_edge && lines.size() < image::kTextRows &&
       !OnBlack(lines.back().last_attribute)) {
-    PutCode(kBlankOnBlack, text);
+    Line closing;
+    PutCode(kBlankOnBlack, lines.back().from.empty() ? 0 : lines.back().from.back(), closing);
+    lines.push_back(std::move(closing));
+  }
+  std::string text;
+  for (Line& line : lines) {
+    text += line.text;
     text += '\n';
+    if (from != nullptr) {
+      line.from.push_back(line.from.empty() ? 0 : line.from.back());  // the line's end
+      from->push_back(std::move(line.from));
+    }
   }
   return text;
 }

@@ -20,6 +20,11 @@ namespace docshow::import {
 // row is written out to its 80th cell instead, with a last line "~07" when the art is shorter
 // than the screen. A blank takes any foreground and a full block any background, so neither
 // asks for a code of its own.
-std::string ArtText(const std::vector<ArtRow>& rows);
+//
+// With `from`, line k of the text gets in (*from)[k] the offset in the art of each of its
+// characters (a code's characters that of the cell it colours, a cell the art never wrote that
+// of the cell before it), and one more for the line's end.
+std::string ArtText(const std::vector<ArtRow>& rows,
+                    std::vector<std::vector<uint32_t>>* from = nullptr);
 
 }  // namespace docshow::import

@@ -21,7 +21,8 @@ struct ImportedSource {
   std::vector<uint8_t> text;
   std::optional<std::string> title;  // UTF-8: the source's own title, for the default title
   // Where line k, character c (both from 0) of `text` came from in the source, for a text that
-  // is laid out anew rather than the source's own lines (Markdown); none: the source's lines.
+  // is laid out anew rather than the source's own lines (Markdown, ANSI art); none: the source's
+  // lines.
   std::optional<codes::SourcePositions> places;
   // What the author may want to know of the import (what it left out), at its source place.
   struct Note {
