@@ -205,7 +205,7 @@ std::string ZshValues(const Values& values) {
   return " ";
 }
 
-// A description inside the brackets of an _arguments spec.
+// A description inside the brackets of an option zsh's _arguments is given.
 std::string ZshHelp(const std::string& help) {
   std::string out;
   for (const char c : help) {
@@ -241,11 +241,11 @@ std::string ZshScript(const std::vector<Command>& commands) {
     for (const Word& word : command.words) {
       const std::string names =
           word.names.size() == 1 ? word.names.front() : "{" + Joined(word.names, ",") + "}";
-      const std::string spec =
+      const std::string definition =
           "[" + ZshHelp(word.help) + "]" +
           (word.takes_value ? ":" + std::string("value") + ":" + ZshValues(word.values) : "");
       out << " \\\n        " << (word.names.size() > 1 ? "'(" + Joined(word.names) + ")'" : "")
-          << names << Quoted(spec);
+          << names << Quoted(definition);
     }
     Values positional = command.positional;
     if (command.name == "help") {
