@@ -1,13 +1,8 @@
 #include "core/key_reader.h"
 
+#include "platform/interrupt_vectors.h"
+
 namespace docshow::core {
-namespace {
-
-constexpr uint8_t kVideoService = 0x10;
-constexpr uint8_t kKeyboardService = 0x16;
-constexpr uint8_t kReadKeyFunction = 0x00;
-
-}  // namespace
 
 CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
   for (;;) {
@@ -33,8 +28,8 @@ CommandKey ReadCommandKey(platform::Pc& pc, image::ProgramSegment segment) {
 }
 
 bool ReadsCommandKey(uint8_t previous_vector, uint8_t vector, const platform::Registers& regs) {
-  return vector == kKeyboardService && regs.ah() == kReadKeyFunction &&
-         previous_vector == kVideoService;
+  return vector == platform::kKeyboardService && regs.ah() == platform::kReadKeyFunction &&
+         previous_vector == platform::kVideoService;
 }
 
 }  // namespace docshow::core

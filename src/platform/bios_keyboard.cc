@@ -1,5 +1,6 @@
 // INT 16h: the keyboard services. The host is asked for keys only when the program waits on an
 // empty buffer, so a front-end can type keys, advance its clock or end the run at that moment.
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
@@ -14,12 +15,12 @@ void PutKey(Registers& regs, Key key) {
 
 void Machine::Impl::OnCallKeyboard(Registers& regs) {
   switch (regs.ah()) {
-    case 0x00:
+    case kReadKeyFunction:
       return OnKeyboardRead(regs);
-    case 0x01:
+    case kKeyStatusFunction:
       return OnKeyboardStatus(regs);
     default:
-      ThrowUnsupported(0x16, regs.ah());
+      ThrowUnsupported(kKeyboardService, regs.ah());
   }
 }
 

@@ -1,14 +1,15 @@
 // INT 1Ah: the timer tick count, read from the host's clock.
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
 
 void Machine::Impl::OnCallTimer(Registers& regs) {
   switch (regs.ah()) {
-    case 0x00:
+    case kReadTicksFunction:
       return OnTimerReadTickCount(regs);
     default:
-      ThrowUnsupported(0x1A, regs.ah());
+      ThrowUnsupported(kClockService, regs.ah());
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "image/coding.h"
 #include "platform/bios_data_area.h"
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
@@ -32,7 +33,7 @@ void Machine::Impl::OnCallVideo(Registers& regs) {
       return OnVideoReadCursor(regs);
     case 0x06:
       return OnVideoScrollUp(regs);
-    case 0x07:
+    case kScrollDownFunction:
       return OnVideoScrollDown(regs);
     case 0x09:
       return OnVideoWriteCharAndAttribute(regs);
@@ -41,7 +42,7 @@ void Machine::Impl::OnCallVideo(Registers& regs) {
     case 0x0F:
       return OnVideoGetMode(regs);
     default:
-      ThrowUnsupported(0x10, regs.ah());
+      ThrowUnsupported(kVideoService, regs.ah());
   }
 }
 

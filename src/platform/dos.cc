@@ -1,4 +1,5 @@
 // INT 21h dispatch, console output and program termination.
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
@@ -22,7 +23,7 @@ void Machine::Impl::OnCallDos(Registers& regs) {
     case 0x4C:
       return OnDosTerminate(regs);
     default:
-      ThrowUnsupported(0x21, regs.ah());
+      ThrowUnsupported(kDosService, regs.ah());
   }
 }
 

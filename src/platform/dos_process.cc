@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "image/coding.h"
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
@@ -86,7 +87,7 @@ void Machine::Impl::OnDosResizeMemory(Registers& regs) {
 
 void Machine::Impl::OnDosExecute(Registers& regs) {
   if (regs.al() != 0x00) {
-    throw UnsupportedService(DescribeCall(0x21, regs.ah()) + " subfunction AL=" +
+    throw UnsupportedService(DescribeCall(kDosService, regs.ah()) + " subfunction AL=" +
                              std::to_string(regs.al()) + " is not provided by this PC");
   }
   std::string path;

@@ -2,13 +2,14 @@
 #include <utility>
 
 #include "platform/bios_data_area.h"
+#include "platform/interrupt_vectors.h"
 #include "platform/machine_impl.h"
 
 namespace docshow::platform {
 
 std::string DescribeCall(uint8_t vector, uint8_t function) {
   char text[48];
-  if (vector == 0x20) {
+  if (vector == kDosTerminate) {
     std::snprintf(text, sizeof text, "INT 20h");
   } else {
     std::snprintf(text, sizeof text, "INT %02Xh function AH=%02Xh", vector, function);
@@ -46,25 +47,25 @@ void Machine::Impl::Interrupt(uint8_t vector, Registers& regs) {
     throw ProgramFault(DescribeCall(vector, regs.ah()) +
                        " was called with interrupts disabled (a CLI without its STI)");
   }
-  if (vector == 0x16) {
+  if (vector == kKeyboardService) {
     calls_without_keyboard = 0;
   } else {
     CountServiceCall();
   }
   switch (vector) {
-    case 0x10:
+    case kVideoService:
       OnCallVideo(regs);
       return;
-    case 0x16:
+    case kKeyboardService:
       OnCallKeyboard(regs);
       return;
-    case 0x1A:
+    case kClockService:
       OnCallTimer(regs);
       return;
-    case 0x20:
+    case kDosTerminate:
       OnTerminateOld(regs);
       return;
-    case 0x21:
+    case kDosService:
       OnCallDos(regs);
       return;
     default: {

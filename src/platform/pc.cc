@@ -1,5 +1,7 @@
 #include "platform/pc.h"
 
+#include "platform/interrupt_vectors.h"
+
 namespace docshow::platform {
 namespace {
 
@@ -37,7 +39,7 @@ Registers Pc::Call(uint8_t vector, Registers regs) {
 uint8_t Pc::GetVideoMode() {
   Registers r = Regs();
   r.set_ah(0x0F);
-  return Call(0x10, r).al();
+  return Call(kVideoService, r).al();
 }
 
 void Pc::SetCursor(uint8_t row, uint8_t column) {
@@ -45,27 +47,27 @@ void Pc::SetCursor(uint8_t row, uint8_t column) {
   r.set_ah(0x02);
   r.set_bh(0);
   r.dx = Pack(row, column);
-  Call(0x10, r);
+  Call(kVideoService, r);
 }
 
 CursorPosition Pc::ReadCursor() {
   Registers r = Regs();
   r.set_ah(0x03);
   r.set_bh(0);
-  r = Call(0x10, r);
+  r = Call(kVideoService, r);
   return {r.dh(), r.dl()};
 }
 
 void Pc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
   Registers r = Regs();
   LoadScroll(r, 0x06, lines, window, fill);
-  Call(0x10, r);
+  Call(kVideoService, r);
 }
 
 void Pc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
   Registers r = Regs();
-  LoadScroll(r, 0x07, lines, window, fill);
-  Call(0x10, r);
+  LoadScroll(r, kScrollDownFunction, lines, window, fill);
+  Call(kVideoService, r);
 }
 
 void Pc::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t count) {
@@ -73,27 +75,27 @@ void Pc::WriteCharAndAttribute(uint8_t character, uint8_t attribute, uint16_t co
   r.ax = Pack(0x09, character);
   r.bx = Pack(0, attribute);
   r.cx = count;
-  Call(0x10, r);
+  Call(kVideoService, r);
 }
 
 void Pc::Teletype(uint8_t character) {
   Registers r = Regs();
   r.ax = Pack(0x0E, character);
   r.set_bh(0);
-  Call(0x10, r);
+  Call(kVideoService, r);
 }
 
 Key Pc::ReadKey() {
   Registers r = Regs();
-  r.set_ah(0x00);
-  r = Call(0x16, r);
+  r.set_ah(kReadKeyFunction);
+  r = Call(kKeyboardService, r);
   return {r.al(), r.ah()};
 }
 
 std::optional<Key> Pc::KeyStatus() {
   Registers r = Regs();
-  r.set_ah(0x01);
-  r = Call(0x16, r);
+  r.set_ah(kKeyStatusFunction);
+  r = Call(kKeyboardService, r);
   if (r.zero) {
     return std::nullopt;
   }
@@ -102,8 +104,8 @@ std::optional<Key> Pc::KeyStatus() {
 
 uint32_t Pc::ReadTickCount() {
   Registers r = Regs();
-  r.set_ah(0x00);
-  r = Call(0x1A, r);
+  r.set_ah(kReadTicksFunction);
+  r = Call(kClockService, r);
   return uint32_t{r.cx} << 16 | r.dx;
 }
 
@@ -111,7 +113,7 @@ void Pc::DisplayString(uint16_t offset) {
   Registers r = Regs();
   r.set_ah(0x09);
   r.dx = offset;
-  Call(0x21, r);
+  Call(kDosService, r);
 }
 
 std::optional<uint16_t> Pc::CreateFile(uint16_t name_offset) {
@@ -119,14 +121,14 @@ std::optional<uint16_t> Pc::CreateFile(uint16_t name_offset) {
   r.set_ah(0x3C);
   r.cx = 0;
   r.dx = name_offset;
-  return HandleOf(Call(0x21, r));
+  return HandleOf(Call(kDosService, r));
 }
 
 std::optional<uint16_t> Pc::OpenFile(uint16_t name_offset, uint8_t access) {
   Registers r = Regs();
   r.ax = Pack(0x3D, access);
   r.dx = name_offset;
-  return HandleOf(Call(0x21, r));
+  return HandleOf(Call(kDosService, r));
 }
 
 void Pc::WriteHandle(uint16_t handle, uint16_t offset, uint16_t count) {
@@ -135,14 +137,14 @@ void Pc::WriteHandle(uint16_t handle, uint16_t offset, uint16_t count) {
   r.bx = handle;
   r.cx = count;
   r.dx = offset;
-  Call(0x21, r);
+  Call(kDosService, r);
 }
 
 void Pc::CloseHandle(uint16_t handle) {
   Registers r = Regs();
   r.set_ah(0x3E);
   r.bx = handle;
-  Call(0x21, r);
+  Call(kDosService, r);
 }
 
 void Pc::ResizeMemory(uint16_t segment, uint16_t paragraphs) {
@@ -150,7 +152,7 @@ void Pc::ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   r.set_ah(0x4A);
   r.bx = paragraphs;
   r.es = segment;
-  Call(0x21, r);
+  Call(kDosService, r);
 }
 
 void Pc::Execute(uint16_t path_segment, uint16_t path_offset, uint16_t block_offset) {
@@ -159,19 +161,19 @@ void Pc::Execute(uint16_t path_segment, uint16_t path_offset, uint16_t block_off
   r.dx = path_offset;
   r.bx = block_offset;
   r.ds = path_segment;
-  Call(0x21, r);
+  Call(kDosService, r);
 }
 
 void Pc::Terminate(uint8_t exit_code) {
   Registers r = Regs();
   r.ax = Pack(0x4C, exit_code);
-  Call(0x21, r);
+  Call(kDosService, r);
   throw ProgramEnded{exit_code};  // not reached: the service does not return
 }
 
 void Pc::TerminateOld() {
   Registers r = Regs();
-  Call(0x20, r);
+  Call(kDosTerminate, r);
   throw ProgramEnded{0};  // not reached: the service does not return
 }
 

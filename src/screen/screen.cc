@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include "image/coding.h"
+#include "platform/interrupt_vectors.h"
 
 namespace docshow::screen {
 namespace {
@@ -21,11 +22,9 @@ void WriteDigits(image::ProgramSegment& segment, uint16_t units, int places, uin
 }  // namespace
 
 bool StartsFullRedraw(uint8_t vector, const platform::Registers& regs) {
-  // Pc::ScrollDown's call: the video service, function 07h, the window in CH CL DH DL.
-  constexpr uint8_t kVideoService = 0x10;
-  constexpr uint8_t kScrollDownFunction = 0x07;
-  return vector == kVideoService && regs.ah() == kScrollDownFunction && regs.al() == 0 &&
-         regs.ch() == kTextAreaWindow.top && regs.cl() == kTextAreaWindow.left &&
+  // Pc::ScrollDown's call: the video service, scrolling down, the window in CH CL DH DL.
+  return vector == platform::kVideoService && regs.ah() == platform::kScrollDownFunction &&
+         regs.al() == 0 && regs.ch() == kTextAreaWindow.top && regs.cl() == kTextAreaWindow.left &&
          regs.dh() == kTextAreaWindow.bottom && regs.dl() == kTextAreaWindow.right;
 }
 

@@ -25,15 +25,13 @@
 #include "hosts/lint/warning_ids.h"
 #include "hosts/player/player.h"
 #include "image/format.h"
+#include "platform/interrupt_vectors.h"
 #include "platform/registers.h"
 #include "screen/screen.h"
 
 namespace docshow::lint {
 namespace {
 
-constexpr uint8_t kKeyboardService = 0x16;
-constexpr uint8_t kClockService = 0x1A;
-constexpr uint8_t kReadKey = 0x00;
 // A chain that goes on as an earlier one did is followed again when the rest of that one took
 // fewer interrupt calls than this, a few milliseconds: the chains of an ordinary document do.
 constexpr uint64_t kFollowedAgainBelow = 100'000;
@@ -141,7 +139,8 @@ class RestartChecker {
     if (!chain.cut_at_join && cut_(segment)) {
       chain.end = End::kCut;
     }
-    if (vector == kClockService || (vector == kKeyboardService && regs.ah() != kReadKey)) {
+    if (vector == platform::kClockService ||
+        (vector == platform::kKeyboardService && regs.ah() != platform::kReadKeyFunction)) {
       chain.timed = true;
     }
     if (screen::StartsFullRedraw(vector, regs)) {
@@ -155,7 +154,7 @@ class RestartChecker {
         Drawn(segment, chain);
       }
     }
-    if (vector == kKeyboardService && regs.ah() == kReadKey) {
+    if (vector == platform::kKeyboardService && regs.ah() == platform::kReadKeyFunction) {
       StartChain(chain.key + 1);
     }
   }
