@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -46,12 +47,15 @@ class CommandTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+// The commands of the docshow program (help aside).
+inline constexpr std::array<const char*, 9> kCommands = {
+    "make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"};
+
 // How every message of docshow run with `args` begins: "docshow COMMAND: " once the first word
 // names a command, else "docshow: ".
 inline std::string MessageStart(const std::string& args) {
   const std::string first = args.substr(0, args.find(' '));
-  for (const char* command :
-       {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
+  for (const char* command : kCommands) {
     if (first == command) {
       return "docshow " + first + ": ";
     }

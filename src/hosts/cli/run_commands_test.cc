@@ -16,6 +16,7 @@
 #include "image/layout.h"
 #include "test_support/command_test.h"
 #include "test_support/temp_folder.h"
+#include "test_support/text_bytes.h"
 #include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
@@ -33,15 +34,7 @@ class RunCommandsTest : public testing::CommandTest {
 };
 
 // The lines of `text`, each without its LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
+using docshow::testing::Lines;
 
 std::string Repeat(const std::string& piece, int count) {
   std::string text;
@@ -139,8 +132,7 @@ TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
   std::ifstream file(DOCSHOW_MANUAL);
   const std::string manual{std::istreambuf_iterator<char>(file), {}};
   ASSERT_FALSE(manual.empty()) << DOCSHOW_MANUAL;
-  for (const char* command :
-       {"make", "check", "extract", "lint", "view", "play", "shot", "html", "completion"}) {
+  for (const char* command : testing::kCommands) {
     EXPECT_NE(manual.find(std::string(".B ") + command + "\n"), std::string::npos)
         << command << " has no entry";
     const Outcome help = Docshow(std::string(command) + " --help");

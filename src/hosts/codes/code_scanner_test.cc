@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "hosts/codes/document_codes.h"
+#include "test_support/text_bytes.h"
 
 namespace docshow::codes {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 // A code in short: kind letter, column, length, key, then the argument if any.
 std::string Describe(const ScannedLine& scanned) {

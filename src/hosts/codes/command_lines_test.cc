@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "test_support/text_bytes.h"
+
 namespace docshow::codes {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 // Each command in short: line:column text, "*" when drawing must start mid-line to run it, and
 // why it is not run.

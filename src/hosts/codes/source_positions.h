@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace docshow::codes {
@@ -15,6 +16,17 @@ struct SourcePosition {
   size_t line = 1;
   size_t column = 1;
   friend bool operator==(const SourcePosition&, const SourcePosition&) = default;
+};
+
+// The places of the bytes of a file read one column a byte (a text that is not UTF-8, ANSI art),
+// its lines ended as an editor ends them: at LF, CR LF or a lone CR.
+class ByteLines {
+ public:
+  explicit ByteLines(std::span<const uint8_t> file);
+  SourcePosition PlaceOf(size_t offset) const;
+
+ private:
+  std::vector<size_t> starts_;  // the offset each line starts at
 };
 
 class SourcePositions {

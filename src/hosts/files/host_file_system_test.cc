@@ -10,6 +10,7 @@
 #include <string>
 
 #include "test_support/temp_folder.h"
+#include "test_support/text_bytes.h"
 
 namespace docshow::hosts {
 namespace {
@@ -18,9 +19,7 @@ using platform::FileSystem;
 
 namespace fs = std::filesystem;
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,5 @@
 #include "hosts/import/ansi_art.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,30 +7,22 @@
 #include "hosts/import/ansi_screen.h"
 #include "hosts/import/art_text.h"
 #include "hosts/import/sauce.h"
-#include "image/coding.h"
 #include "image/cp437.h"
 
 namespace docshow::import {
 namespace {
 
-// The places in `file` of the art offsets of each made line, lines ended as an editor ends them
-// (LF, CR LF or a lone CR) and columns counted in bytes, since art is the PC's characters.
+// The places in `file` of the art offsets of each made line: the art is the PC's characters, one
+// column a byte.
 codes::SourcePositions PlacesInFile(std::span<const uint8_t> file,
                                     const std::vector<std::vector<uint32_t>>& from) {
-  std::vector<size_t> line_starts = {0};
-  for (size_t i = 0; i < file.size(); ++i) {
-    if (file[i] == image::kLf ||
-        (file[i] == image::kCr && (i + 1 == file.size() || file[i + 1] != image::kLf))) {
-      line_starts.push_back(i + 1);
-    }
-  }
+  const codes::ByteLines lines(file);
   codes::SourcePositions places;
   for (const std::vector<uint32_t>& line : from) {
     std::vector<codes::SourcePosition> made;
     made.reserve(line.size());
     for (const uint32_t offset : line) {
-      const auto start = std::upper_bound(line_starts.begin(), line_starts.end(), offset) - 1;
-      made.push_back({static_cast<size_t>(start - line_starts.begin()) + 1, offset - *start + 1});
+      made.push_back(lines.PlaceOf(offset));
     }
     places.AddLine(std::move(made));
   }

@@ -8,6 +8,7 @@
 
 #include "hosts/prepare/source_text.h"
 #include "test_support/assert_ok.h"
+#include "test_support/text_bytes.h"
 #include "testing/viewer_kit.h"
 
 namespace docshow::import {
@@ -16,9 +17,7 @@ namespace {
 using docshow::testing::AttributeAt;
 using docshow::testing::TrimmedRow;
 
-std::span<const uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 // The art's document as make converts it, with LF lines for the kit.
 std::string ArtDocument(const std::string& art) {

@@ -8,7 +8,7 @@
 namespace docshow::import {
 namespace {
 
-constexpr uint8_t kBlankOnBlack = 0x07;
+constexpr uint8_t kBlankOnBlack = ArtCell{}.attribute;  // grey on black
 constexpr uint8_t kBackground = 0x70;
 constexpr uint8_t kForegroundAndBlink = 0x8F;
 constexpr uint8_t kFullBlock = 0xDB;

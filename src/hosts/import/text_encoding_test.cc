@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support/text_bytes.h"
+
 namespace docshow::import {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 TEST(TextEncodingTest, ReadsTheCharacterSetsByName) {
   const struct {

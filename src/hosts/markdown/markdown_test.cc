@@ -8,23 +8,13 @@
 
 #include "hosts/markdown/contents.h"
 #include "test_support/assert_ok.h"
+#include "test_support/text_bytes.h"
 
 namespace docshow::markdown {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using docshow::testing::Bytes;
+using docshow::testing::Lines;
 
 MarkdownDocument Convert(std::string_view markdown, const MarkdownOptions& options = {}) {
   Result<MarkdownDocument> made = ConvertMarkdown(Bytes(markdown), options);

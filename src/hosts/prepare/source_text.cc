@@ -193,22 +193,6 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
   return out;
 }
 
-// The place of byte `offset` of `source`, lines ended as Convert ends them; in a text that is
-// not UTF-8 each byte is a column.
-codes::SourcePosition PlaceOf(std::span<const uint8_t> source, size_t offset) {
-  codes::SourcePosition place;
-  for (size_t i = 0; i < offset; ++i) {
-    if (source[i] == kLf ||
-        (source[i] == kCr && (i + 1 >= source.size() || source[i + 1] != kLf))) {
-      ++place.line;
-      place.column = 1;
-    } else if (source[i] != kCr) {
-      ++place.column;
-    }
-  }
-  return place;
-}
-
 // The warning for a text whose bytes read like Latin-1 or Windows-1252 taken as PC characters.
 std::optional<SourceRemark> WrongReadingWarning(std::span<const uint8_t> source) {
   const std::optional<import::WrongReading> wrong = import::FindLatinReadAsPc(source);
@@ -224,7 +208,8 @@ std::optional<SourceRemark> WrongReadingWarning(std::span<const uint8_t> source)
   if (const Result<std::vector<uint8_t>> right = import::DecodeToUtf8(word, wrong->encoding)) {
     hint += " as \"" + std::string(right->begin(), right->end()) + "\"";
   }
-  return SourceRemark{PlaceOf(source, wrong->offset), std::move(message), std::move(hint)};
+  return SourceRemark{codes::ByteLines(source).PlaceOf(wrong->offset), std::move(message),
+                      std::move(hint)};
 }
 
 Result<std::vector<uint8_t>> Convert(std::span<const uint8_t> source,

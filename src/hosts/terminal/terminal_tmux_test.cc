@@ -19,6 +19,7 @@
 #include "hosts/terminal/test_terminal.h"
 #include "image/cp437.h"
 #include "test_support/temp_folder.h"
+#include "test_support/text_bytes.h"
 #include "test_support/tmux_session.h"
 
 namespace docshow::hosts {
@@ -28,14 +29,7 @@ namespace fs = std::filesystem;
 using docshow::testing::OutputOf;
 using testing::TestTerminal;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
+using docshow::testing::Lines;
 
 class TmuxTest : public ::testing::Test {
  protected:

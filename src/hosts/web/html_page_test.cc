@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "test_support/text_bytes.h"
+
 namespace docshow::hosts {
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 TEST(HtmlPageTest, Base64FollowsTheStandardsTestVectors) {
   const std::pair<std::string, std::string> cases[] = {

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "hosts/files/host_file_system.h"
+#include "test_support/text_bytes.h"
 
 namespace docshow::hosts {
 namespace {
 
 using Offered = std::vector<std::pair<std::string, std::string>>;
 
-std::span<const uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using docshow::testing::Bytes;
 
 TEST(WebFilesTest, OffersWhatWasWrittenUnderTheNameOnceClosed) {
   struct Case {
