@@ -227,6 +227,22 @@ int RunDocshow(int argc, char** argv) {
   }
   if (!args.empty() && args.front() == "help") {
     args.erase(args.begin());
+    // help takes one topic; a word after it is a mistake, not something to ignore (a --help
+    // after it asks for the same help).
+    std::string extras;
+    size_t extra_count = 0;
+    for (size_t k = 1; k < args.size(); ++k) {
+      if (args[k] != "--help" && args[k] != "-h") {
+        extras += (extras.empty() ? "'" : " '") + args[k] + "'";
+        ++extra_count;
+      }
+    }
+    if (extra_count > 0) {
+      std::fprintf(
+          stderr, "docshow help: %s%s (see docshow help --help)\n",
+          extra_count == 1 ? "one argument too many: " : "arguments too many: ", extras.c_str());
+      return kUsageError;
+    }
     args.resize(std::min<size_t>(args.size(), 1));
     args.push_back("--help");
   }

@@ -105,6 +105,11 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
        {"IMAGE|TEXT", "--watch", "--mono", "--no-commands", "--allow-commands", "--lpt1", "--lpt2",
         "--title", "--tab-width", "PgDn", "Ctrl-L", "Ctrl-Z", "In a prompt", "Backspace",
         "DOCSHOW_LPT1"}},
+      // Flags show as they are typed, and the JSON fields as the output has them.
+      {"lint --help",
+       {"-W no-NAME|error=NAME|error", "--no-caret ", "--format text|json", "hint",
+        "--max-errors N"}},
+      {"make --help", {"--no-caret ", "hint", "--max-errors N"}},
       {"help", {"Usage: docshow [OPTIONS]", "view", "help"}},
       {"help view", {"Usage: docshow view [OPTIONS] FILE", "IMAGE|TEXT", "Ctrl-L"}},
   };
@@ -190,6 +195,25 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
       {"play T.EXE --keys-file missing.txt", 1, "cannot read missing.txt"},
       {"play T.EXE --keys 'Down Sideways'", 1, "line 1, column 6: unknown key \"Sideways\""},
       {"play T.EXE --mode 256", 2, "--mode: '256' is not a number from 0 to 255"},
+      // Every number a command takes is checked in its own words, with what it takes.
+      {"play T.EXE --mode -1", 2, "--mode: '-1' is not a number from 0 to 255"},
+      {"play T.EXE --timeout -1", 2,
+       "--timeout: '-1' is not a number of 0 or more (see docshow play --help)"},
+      {"play T.EXE --timeout soon", 2, "--timeout: 'soon' is not a number of 0 or more"},
+      {"play T.EXE --timeout 99999999999", 2,
+       "--timeout: '99999999999' is more than 2147483647, the most it takes (see docshow play "
+       "--help)"},
+      {"shot T.EXE --max-pictures 0 -o x.png", 2,
+       "--max-pictures: '0' is not a number of 1 or more (see docshow shot --help)"},
+      {"shot T.EXE -o x.png --timeout 1.5", 2, "--timeout: '1.5' is not a number of 0 or more"},
+      {"lint t.txt --max-errors -1", 2,
+       "--max-errors: '-1' is not a number of 0 or more (see docshow lint --help)"},
+      {"make t.txt -o X.EXE --max-errors x", 2,
+       "--max-errors: 'x' is not a number of 0 or more (see docshow make --help)"},
+      {"html t.txt -o x.html --width 20", 2,
+       "--width: '20' is not a number from 40 to 255 (see docshow html --help)"},
+      {"view t.txt --tab-width 81", 2,
+       "--tab-width: '81' is not a number from 1 to 80 (see docshow view --help)"},
       {"view missing.exe", 1, "cannot read missing.exe: No such file or directory"},
       {"view broken.exe", 1, "broken.exe: truncated"},
       {"view euro.txt", 1, "euro.txt: line 1, column 3: U+20AC"},  // a text is made first
@@ -215,6 +239,7 @@ TEST_F(RunCommandsTest, ErrorsAreOneLineAndNonZero) {
 }
 
 TEST_F(RunCommandsTest, EveryCommandThatShowsADocumentTakesATextAsMakeWouldMakeIt) {
+  ASSERT_EQ(Docshow("make t.txt -o EURO.EXE --title 'Price EUR'").exit_code, 0);
   const struct {
     const char* command;  // IMAGE stands for the file
     const char* output;   // the file it writes; empty: standard output
@@ -237,6 +262,29 @@ TEST_F(RunCommandsTest, EveryCommandThatShowsADocumentTakesATextAsMakeWouldMakeI
     EXPECT_EQ(of_image.first, 0) << c.command;
     EXPECT_EQ(run("t.txt --title Greeting"), of_image) << c.command;
     EXPECT_NE(run("t.txt --title Other"), of_image) << c.command;
+    // --translit stands in for the title's characters as for the text's, before or after it.
+    const auto of_euro = run("EURO.EXE");
+    EXPECT_EQ(of_euro.first, 0) << c.command;
+    EXPECT_EQ(run("t.txt --title 'Price \u20AC' --translit"), of_euro) << c.command;
+    EXPECT_EQ(run("t.txt --translit --title 'Price \u20AC'"), of_euro) << c.command;
+    EXPECT_EQ(run("t.txt --title 'Price \u20AC'").first, 2) << c.command;
+  }
+  // lint and view read the title as the others do (view stops later: the tests have no
+  // terminal).
+  const struct {
+    const char* args;
+    int exit_code;
+  } title_cases[] = {
+      {"lint t.txt --title 'Price \u20AC' --translit", 0},
+      {"lint t.txt --title 'Price \u20AC'", 2},
+      {"view t.txt --title 'Price \u20AC' --translit", 1},
+      {"view t.txt --title 'Price \u20AC'", 2},
+  };
+  for (const auto& c : title_cases) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << ": " << run.err;
+    EXPECT_EQ(run.err.find("--translit writes it as 'EUR'") != std::string::npos, c.exit_code == 2)
+        << c.args << ": " << run.err;
   }
 }
 
@@ -258,6 +306,8 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
       {"docshow make t.txt --theme l", "light"},
       {"docshow completion f", "fish"},
       {"docshow lint t.txt --format j", "json"},
+      {"docshow lint t.txt --no-c", "--no-caret"},
+      {"docshow make t.txt --no-c", "--no-caret"},
       {"docshow view sam", "sample.txt"},
       {"docshow make t.txt -o sam", "sample.txt"},
       {"docshow make t.txt --title sam", ""},  // a title is no file
@@ -275,6 +325,8 @@ TEST_F(RunCommandsTest, BashCompletesCommandsOptionsAndValuesFromTheOptionTables
     EXPECT_EQ(other.exit_code, 0) << shell;
     EXPECT_NE(other.out.find("tab-width"), std::string::npos) << shell;
     EXPECT_NE(other.out.find("markdown"), std::string::npos) << shell;
+    EXPECT_NE(other.out.find("no-caret"), std::string::npos) << shell;
+    EXPECT_EQ(other.out.find("{false}"), std::string::npos) << shell;
   }
   EXPECT_EQ(Docshow("completion tcsh").exit_code, 2);
 }
@@ -353,6 +405,25 @@ TEST_F(RunCommandsTest, HelpShowsTheCodesAndKeysOfTheManualPageOnOneScreen) {
       EXPECT_LE(line.size(), 80u) << c.topic << ": " << line;
     }
   }
+  // help takes one topic: a word after it is refused, not left unread.
+  const struct {
+    const char* args;
+    const char* err;
+  } extras[] = {
+      {"help make codes",
+       "docshow help: one argument too many: 'codes' (see docshow help --help)\n"},
+      {"help codes keys",
+       "docshow help: one argument too many: 'keys' (see docshow help --help)\n"},
+      {"help lint a b", "docshow help: arguments too many: 'a' 'b' (see docshow help --help)\n"},
+  };
+  for (const auto& c : extras) {
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+  // A --help after the command asks for the same help.
+  EXPECT_EQ(Docshow("help make --help").out, Docshow("make --help").out);
 }
 
 // Another tool's viewer code (here one byte of it altered) never runs: play shows the text as it

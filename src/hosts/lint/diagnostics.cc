@@ -126,19 +126,26 @@ void AddDiagnosticOptions(CLI::App& command, DiagnosticOptions& options) {
                   "-Werror makes every warning an error (the names are shown as [-WNAME])")
       ->type_name("no-NAME|error=NAME|error")
       ->expected(1)
+      // One value for each -W: a vector option would go on to take the words after it (the
+      // file, the next option's value) as more -W values.
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check([](const std::string& value) { return CheckWarningValue(value); });
-  command.add_flag("--no-caret{false}", options.caret,
-                   "Leave out the source line and the caret under each finding");
+  command.add_flag_callback(
+      "--no-caret", [&options] { options.caret = false; },
+      "Leave out the source line and the caret under each finding");
   command
       .add_option_function<std::string>(
           "--format", [&options](const std::string& format) { options.json = format == "json"; },
           "text (as compilers write, the default) or json (one object a line: file, line, "
-          "column, severity, id, message)")
+          "column, severity, id, message, and hint where there is one)")
       ->type_name("text|json")
       ->check(hosts::OneOf({"text", "json"}));
-  command.add_option("--max-errors", options.max_errors,
-                     "Errors shown before the rest is counted (default 20; 0 shows all)");
+  command
+      .add_option("--max-errors", options.max_errors,
+                  "Errors shown before the rest is counted (default 20; 0 shows all)")
+      ->check(hosts::NumberAtLeast(0))
+      ->type_name("N");
 }
 
 std::vector<Finding> ApplyWarningOptions(std::vector<Finding> findings,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/lint/document.h"
@@ -280,6 +282,49 @@ TEST_F(LintCommandTest, MakeAndLintReportAsCompilersDo) {
   const Outcome meant = Docshow("make run.txt -o OUT.EXE --strict -Wno-command");
   EXPECT_EQ(meant.exit_code, 0);
   EXPECT_EQ(meant.err, "");
+}
+
+// Each -W takes its one value, joined or as the next word, wherever it stands: the file and the
+// options after it stay what they are.
+TEST_F(LintCommandTest, AWarningOptionTakesOneValueWhereverItStands) {
+  Write("run.txt", "~/X{ls}\n");
+  const std::string raised =
+      "run.txt:1:1: error: '~/X' runs the command 'ls' on the reader's machine when its line is "
+      "shown [-Werror=command]\n";
+  const std::string not_writing = "docshow make: not writing OUT.EXE: 1 error\n";
+  const struct {
+    const char* args;
+    int exit_code;
+    std::string said;  // lint's output, or make's standard error
+  } cases[] = {
+      {"lint -Wno-command run.txt --no-caret", 0, ""},
+      {"lint run.txt -Wno-command --no-caret", 0, ""},
+      {"lint -Wno-command --no-caret run.txt", 0, ""},
+      {"lint -W no-command run.txt", 0, ""},
+      {"lint -Werror run.txt --no-caret", 1, raised},
+      {"lint -Werror=command run.txt --no-caret", 1, raised},
+      {"lint -Werror=command -Wno-command run.txt --max-errors 1", 0, ""},
+      {"make -Wno-command run.txt -o OUT.EXE", 0, ""},
+      {"make run.txt -Wno-command -o OUT.EXE --strict", 0, ""},
+      {"make -W no-command run.txt --strict -o OUT.EXE", 0, ""},
+      {"make -Werror run.txt --no-caret -o OUT.EXE", 1, raised + not_writing},
+      {"make -Werror=command run.txt -o OUT.EXE --no-caret", 1, raised + not_writing},
+      {"make run.txt -o OUT.EXE -Werror=command --no-caret", 1, raised + not_writing},
+      {"make run.txt -o OUT.EXE -W", 2,
+       "docshow make: -W needs a value (no-NAME|error=NAME|error) (see docshow make --help)\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Path("OUT.EXE"));
+    const Outcome run = Docshow(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << ": " << run.err;
+    const bool lint_output = std::string_view(c.args).starts_with("lint");
+    EXPECT_EQ(lint_output ? run.out : run.err, c.said) << c.args;
+    if (lint_output) {
+      EXPECT_EQ(run.err, "") << c.args;
+    } else {
+      EXPECT_EQ(Files().count("OUT.EXE"), c.exit_code == 0 ? 1u : 0u) << c.args;
+    }
+  }
 }
 
 // The restart check runs the real viewer; whether it cut a chain is asked of `cut`.

@@ -9,6 +9,7 @@
 #include "hosts/files/file_io.h"
 #include "hosts/prepare/document_file.h"
 #include "hosts/run/command_text.h"
+#include "hosts/usage/usage.h"
 #include "image/format.h"
 
 namespace docshow::hosts {
@@ -62,7 +63,7 @@ void AddKeyScriptOptions(CLI::App& command, KeyScriptArguments& arguments) {
       .add_option("--timeout", arguments.timeout_seconds,
                   "Stop the run with an error once it has taken this many seconds (default " +
                       std::to_string(kDefaultTimeoutSeconds) + "; 0: no limit)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(NumberAtLeast(0))
       ->type_name("SECONDS");
 }
 

@@ -31,10 +31,11 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                   "The title bar's text, at most 80 characters, centred (default: TEXT's file "
                   "name)")
       ->check(CLI::Validator(
-          [](std::string& title) -> std::string {
+          [&options](std::string& title) -> std::string {
             // Refused here rather than when the image is built: a wrong value is a wrong
-            // command line.
-            const Result<std::vector<uint8_t>> converted = ConvertLineText(title);
+            // command line. The title bar is PC characters as the text is, and --translit
+            // (set as soon as it is read, wherever it stands) stands in for them alike.
+            const Result<std::vector<uint8_t>> converted = ConvertLineText(title, options.translit);
             if (!converted) {
               return converted.error().message;
             }
@@ -62,11 +63,30 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
       .add_option("--encoding", options.encoding,
                   "The text's character set, any that iconv knows: latin1, cp1252, cp850, "
                   "utf-8, cp437... (default: UTF-8 where the text is UTF-8 throughout, else the "
-                  "PC's, code page 437)")
+                  "PC's, code page 437); not for ANSI art")
+      ->check(CLI::Validator(
+          [&options](std::string& encoding) -> std::string {
+            // Both are wrong whatever the file holds: refused as the command line is read.
+            // The file (declared before these options) and --from (above) are stored by now.
+            const Result<const import::SourceKind*> kind =
+                import::ChooseSourceKind(options.from, options.text_path);
+            if (kind && (*kind)->name == "ansi") {
+              return "ANSI art (" + (options.from.empty() ? options.text_path : "--from ansi") +
+                     ") is in the PC's characters, and is read as they are";
+            }
+            if (!import::KnowsEncoding(encoding)) {
+              return "'" + encoding + "' is no character set iconv knows (iconv -l lists them)";
+            }
+            return {};
+          },
+          ""))
       ->type_name("NAME");
-  command.add_flag("--translit", options.translit,
-                   "Write a character without a PC glyph as its nearest PC text (– as -, … as "
-                   "..., “ ” as \", € as EUR, ™ as (TM)...), each one a note of docshow lint");
+  command
+      .add_flag("--translit", options.translit,
+                "Write a character without a PC glyph, in the text or the title, as its nearest "
+                "PC text (– as -, … as ..., “ ” as \", € as EUR, ™ as (TM)...), each one in the "
+                "text a note of docshow lint")
+      ->trigger_on_parse();
   command
       .add_option("--width", options.import.markdown.width,
                   "Markdown: the column at which its text is wrapped (default: " +
@@ -129,6 +149,7 @@ Result<import::ImportedSource> ImportText(const TextOptions& options,
   }
   std::vector<uint8_t> decoded;
   if (!options.encoding.empty()) {
+    // --encoding's check refuses both on the command line; these hold for options set otherwise.
     if ((*kind)->name == "ansi") {
       return Error{"--encoding: ANSI art is in the PC's characters, and is read as they are"};
     }
@@ -237,7 +258,7 @@ std::optional<MakeFailure> MakeDocumentImage(const TextOptions& options, std::ve
   // A title the author gives is taken as written or refused; one made from the source's own
   // title or the file name is made to fit.
   Result<std::vector<uint8_t>> title =
-      options.title   ? ConvertLineText(*options.title)
+      options.title   ? ConvertLineText(*options.title, options.translit)
       : source->title ? DefaultTitle(*source->title)
                       : DefaultTitle(std::filesystem::path(options.text_path).filename().string());
   if (!title) {

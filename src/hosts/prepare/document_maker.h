@@ -36,7 +36,8 @@ struct TextOptions {
 
 // Adds --title, --notice, --from, --encoding, --translit, --width, --theme, --keep-tabs and
 // --tab-width to `command`; they are stored into `options`, which must live until the command
-// has run.
+// has run. The command's file option, stored into options.text_path, is added before them:
+// --encoding's check looks at the file's kind.
 void AddTextOptions(CLI::App& command, TextOptions& options);
 // Those options mean nothing for a document image, which was made already: one of them given on
 // the command line of `command`, whose FILE `image_path` is an image, is a wrong command line.

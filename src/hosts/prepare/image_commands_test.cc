@@ -151,21 +151,46 @@ TEST_F(ImageCommandsTest, ALatinTextReadAsPcCharactersIsWarnedOf) {
 TEST_F(ImageCommandsTest, EncodingErrorsNameThePlace) {
   Write("t.txt", "fine\nCaf\xE9\n");
   Write("ART.ANS", "art\n");
+  // A byte the encoding lacks is the file's fault; a name iconv does not know, or an encoding for
+  // ANSI art, is the command line's, wherever the option stands.
+  const std::string art =
+      "--encoding: ANSI art (ART.ANS) is in the PC's characters, and is read as they are";
+  const std::string klingon =
+      "--encoding: 'klingon' is no character set iconv knows (iconv -l lists them)";
   const struct {
-    const char* args;
-    const char* error;
+    std::string args;
+    int exit_code;
+    std::string error;
   } cases[] = {
-      {"make t.txt -o T.EXE --encoding utf-8",
+      {"make t.txt -o T.EXE --encoding utf-8", 1,
        "docshow make: t.txt:2:4: byte E9h is no character of utf-8\n"},
-      {"make t.txt -o T.EXE --encoding klingon",
-       "docshow make: --encoding klingon: iconv knows no such encoding (iconv -l lists them)\n"},
-      {"make ART.ANS -o T.EXE --encoding latin1",
-       "docshow make: --encoding: ANSI art is in the PC's characters, and is read as they are\n"},
+      {"make t.txt -o T.EXE --encoding klingon", 2,
+       "docshow make: " + klingon + " (see docshow make --help)\n"},
+      {"make --encoding klingon t.txt -o T.EXE", 2,
+       "docshow make: " + klingon + " (see docshow make --help)\n"},
+      {"lint t.txt --encoding klingon", 2,
+       "docshow lint: " + klingon + " (see docshow lint --help)\n"},
+      {"play t.txt --encoding klingon", 2,
+       "docshow play: " + klingon + " (see docshow play --help)\n"},
+      {"make ART.ANS -o T.EXE --encoding latin1", 2,
+       "docshow make: " + art + " (see docshow make --help)\n"},
+      {"make --encoding latin1 ART.ANS -o T.EXE", 2,
+       "docshow make: " + art + " (see docshow make --help)\n"},
+      {"make t.txt --from ansi -o T.EXE --encoding cp1252", 2,
+       "docshow make: --encoding: ANSI art (--from ansi) is in the PC's characters, and is read "
+       "as they are (see docshow make --help)\n"},
+      {"lint ART.ANS --encoding latin1", 2,
+       "docshow lint: " + art + " (see docshow lint --help)\n"},
+      {"shot ART.ANS -o A.png --encoding latin1", 2,
+       "docshow shot: " + art + " (see docshow shot --help)\n"},
+      {"view ART.ANS --encoding latin1", 2,
+       "docshow view: " + art + " (see docshow view --help)\n"},
   };
   for (const auto& c : cases) {
     const Outcome make = Docshow(c.args);
-    EXPECT_EQ(make.exit_code, 1) << c.args;
+    EXPECT_EQ(make.exit_code, c.exit_code) << c.args;
     EXPECT_EQ(make.err, c.error) << c.args;
+    EXPECT_EQ(Files().count("T.EXE") + Files().count("A.png"), 0u) << c.args;
   }
   EXPECT_EQ(Docshow("lint t.txt --encoding utf-8").out, "");
 }
@@ -197,6 +222,43 @@ TEST_F(ImageCommandsTest, TranslitStandsInForCharactersWithoutAPcGlyph) {
   const Outcome none = Docshow("make t.txt -o T.EXE --translit");
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_NE(none.err.find("nor has --translit a stand-in for it"), std::string::npos) << none.err;
+  // The title bar is PC characters too: --translit, before or after --title, stands in for its
+  // characters as well, a tilde as the title shows it (no code starts in a title); without
+  // --translit, or with no stand-in, the title is a wrong command line that names the stand-in.
+  Write("t.txt", "hours\n");
+  const struct {
+    const char* args;
+    int exit_code;
+    const char* said;  // the title, or the error's words
+  } titles[] = {
+      {"--title 'Price €' --translit", 0, "Price EUR"},
+      {"--translit --title 'Price €'", 0, "Price EUR"},
+      {"--title '“Hours” – ™' --translit", 0, "\"Hours\" - (TM)"},
+      {"--title 'a\u02DCb' --translit", 0, "a~b"},
+      {"--title 'Price €'", 2,
+       "--title: column 7: U+20AC '€' has no character in the PC character set (code page 437); "
+       "--translit writes it as 'EUR' (see docshow make --help)"},
+      {"--title 'snow ☃' --translit", 2, "nor has --translit a stand-in for it"},
+      {"--title '€' --translit=false", 2, "--translit writes it as 'EUR'"},
+  };
+  for (const auto& c : titles) {
+    std::filesystem::remove(Path("T.EXE"));
+    const Outcome make = Docshow(std::string("make t.txt -o T.EXE ") + c.args);
+    EXPECT_EQ(make.exit_code, c.exit_code) << c.args << ": " << make.err;
+    if (c.exit_code == 0) {
+      EXPECT_NE(Docshow("check T.EXE").out.find(std::string("title:      ") + c.said + "\n"),
+                std::string::npos)
+          << c.args;
+    } else {
+      EXPECT_NE(make.err.find(c.said), std::string::npos) << c.args << ": " << make.err;
+    }
+  }
+  // The stand-in counts towards the 80 columns.
+  const auto title_of = [](int xs) { return "--title '" + std::string(xs, 'x') + "€' --translit"; };
+  EXPECT_EQ(Docshow("make t.txt -o T.EXE " + title_of(77)).exit_code, 0);
+  EXPECT_NE(Docshow("make t.txt -o T.EXE " + title_of(78))
+                .err.find("--title: it is 81 characters; the title bar holds 80"),
+            std::string::npos);
 }
 
 TEST_F(ImageCommandsTest, ExtractAnsiWritesTheDocumentInItsColours) {
@@ -246,7 +308,9 @@ TEST_F(ImageCommandsTest, HelpDescribesEveryOption) {
     std::vector<std::string> mentions;
   } cases[] = {
       {"--help", {"make", "check", "extract"}},
-      {"make --help", {"TEXT", "--output", "--title", "--notice", "--keep-tabs", "--tab-width"}},
+      {"make --help",
+       {"TEXT", "--output", "--title", "--notice", "--keep-tabs", "--tab-width", "--no-caret ",
+        "not for ANSI art"}},
       {"check --help", {"IMAGE"}},
       {"extract --help", {"IMAGE", "--output", "--raw"}},
   };

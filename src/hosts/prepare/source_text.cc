@@ -111,9 +111,11 @@ std::optional<ControlGlyph> ControlGlyphOf(char32_t code_point, std::span<const 
 // happen to look like UTF-8 ("═╗" is CD BB, which decodes to U+037B), and its bytes are kept; so
 // are the PC's symbols for control bytes, which in PC text are three bytes of box and Greek.
 // With a `record`, such an error is noted there instead, with '?' in place of the character.
+// A tilde that --translit brings is doubled where tildes start codes (`tilde_codes`): in a
+// document's text, not in its title.
 Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
                                          const SourceTextOptions& options, bool utf8_throughout,
-                                         LineRecord* record = nullptr) {
+                                         LineRecord* record = nullptr, bool tilde_codes = true) {
   const auto tab_width = static_cast<size_t>(std::max(options.tab_width, 1));
   std::vector<uint8_t> out;
   size_t column = 1;  // of the source line, for messages
@@ -163,7 +165,7 @@ Result<std::vector<uint8_t>> ConvertLine(std::span<const uint8_t> line,
       if (const std::optional<std::string> near = import::TransliterateToPc(decoded->code_point)) {
         for (const char stand_in : *near) {
           put(static_cast<uint8_t>(stand_in));
-          if (stand_in == '~') {
+          if (stand_in == '~' && tilde_codes) {
             put('~');  // a tilde the stand-in brings is a character, not a code
           }
         }
@@ -279,14 +281,15 @@ std::vector<uint8_t> ConvertSourceText(std::span<const uint8_t> source,
   return std::move(*Convert(source, options, &record));
 }
 
-Result<std::vector<uint8_t>> ConvertLineText(std::string_view text) {
+Result<std::vector<uint8_t>> ConvertLineText(std::string_view text, bool translit) {
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   for (uint8_t byte : bytes) {
     if (byte == kCr || byte == kLf) {
       return Error{"a line break cannot stand in it"};
     }
   }
-  return ConvertLine(bytes, SourceTextOptions{.keep_tabs = true}, IsUtf8Throughout(bytes));
+  return ConvertLine(bytes, SourceTextOptions{.keep_tabs = true, .translit = translit},
+                     IsUtf8Throughout(bytes), nullptr, false);
 }
 
 }  // namespace docshow::prepare

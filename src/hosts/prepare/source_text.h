@@ -62,7 +62,8 @@ std::vector<uint8_t> ConvertSourceText(std::span<const uint8_t> source,
                                        const SourceTextOptions& options, ConversionRecord& record);
 
 // The same character conversion for a one-line text such as the title; fails on a line break,
-// and on a character without a PC glyph with "column C: ...".
-Result<std::vector<uint8_t>> ConvertLineText(std::string_view text);
+// and on a character without a PC glyph with "column C: ..." (with `translit`, only on one that
+// has no stand-in). A tilde is a character here, as the title bar shows it.
+Result<std::vector<uint8_t>> ConvertLineText(std::string_view text, bool translit = false);
 
 }  // namespace docshow::prepare

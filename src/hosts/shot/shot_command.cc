@@ -16,6 +16,7 @@
 #include "hosts/run/run_arguments.h"
 #include "hosts/shot/png_image.h"
 #include "hosts/shot/shot.h"
+#include "hosts/usage/usage.h"
 
 namespace docshow::hosts {
 namespace {
@@ -107,7 +108,7 @@ void AddShotCommand(CLI::App& app, int& exit_code) {
   shot->add_option("--max-pictures", args->max_pictures,
                    "Refuse a script that would take more pictures than this (default " +
                        std::to_string(kDefaultMaxPictures) + ")")
-      ->check(CLI::PositiveNumber)
+      ->check(NumberAtLeast(1))
       ->type_name("N");
   AddMachineOptions(*shot, args->machine);
   shot->footer(

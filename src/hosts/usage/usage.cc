@@ -1,6 +1,7 @@
 #include "hosts/usage/usage.h"
 
 #include <charconv>
+#include <limits>
 
 #include "hosts/words/nearest_word.h"
 
@@ -17,6 +18,26 @@ CLI::Validator NumberFrom(int min, int max) {
         }
         return "'" + value + "' is not a number from " + std::to_string(min) + " to " +
                std::to_string(max);
+      },
+      "");
+}
+
+CLI::Validator NumberAtLeast(int min) {
+  return CLI::Validator(
+      [min](std::string& value) -> std::string {
+        long long number = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        const bool whole = error == std::errc{} && stop == end;
+        constexpr int kMost = std::numeric_limits<int>::max();
+        if (whole && number >= min && number <= kMost) {
+          return {};
+        }
+        if ((whole && number > kMost) ||
+            (error == std::errc::result_out_of_range && stop == end && value.front() != '-')) {
+          return "'" + value + "' is more than " + std::to_string(kMost) + ", the most it takes";
+        }
+        return "'" + value + "' is not a number of " + std::to_string(min) + " or more";
       },
       "");
 }

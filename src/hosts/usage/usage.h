@@ -23,6 +23,11 @@ class UsageError : public CLI::ParseError {
 // name: "--tab-width: 0 is not a number from 1 to 80".
 CLI::Validator NumberFrom(int min, int max);
 
+// A whole number of `min` or more, for a count or a limit that has no upper bound of its own:
+// "--timeout: '-1' is not a number of 0 or more". A number beyond what an int holds is refused
+// as too large rather than taken modulo.
+CLI::Validator NumberAtLeast(int min);
+
 // " (did you mean 'X'?)" with the word of `known` nearest to `word`; empty when none is near.
 std::string DidYouMean(std::string_view word, const std::vector<std::string>& known);
 
