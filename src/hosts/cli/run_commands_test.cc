@@ -126,6 +126,19 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
   }
 }
 
+TEST_F(RunCommandsTest, EachHelpSheetFitsOneTerminalScreen) {
+  // 80x24 with the shell's prompt below it.
+  for (const char* topic : {"codes", "keys"}) {
+    const Outcome run = Docshow(std::string("help ") + topic);
+    EXPECT_EQ(run.exit_code, 0) << topic;
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_LE(lines.size(), 23U) << topic << ":\n" << run.out;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 80U) << topic << ": " << line;
+    }
+  }
+}
+
 // The manual page is the one reference: every command and every option that --help lists is
 // described there too.
 TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
