@@ -158,8 +158,9 @@ Status CheckFixedPart(std::span<const uint8_t> file, CodeComparison code) {
     if (const std::optional<uint32_t> offset = FirstDifference(file, *expected, field)) {
       return Error{"the fixed part differs from this docshow's in " + std::string(field.name) +
                    " (" + Hex(field.start) + "-" + Hex(field.start + field.size - 1u) +
-                   "): the byte at " + Hex(*offset) + " is " + Hex(image.Byte(*offset), 2) +
-                   ", should be " + Hex((*expected)[*offset - kLoadImageStart], 2)};
+                   " in memory): byte " + Hex(*offset - kFileToSegment) + " of the file is " +
+                   Hex(image.Byte(*offset), 2) + ", should be " +
+                   Hex((*expected)[*offset - kLoadImageStart], 2)};
     }
   }
   return Ok{};

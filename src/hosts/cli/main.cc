@@ -181,7 +181,9 @@ std::string SheetText(const HelpSheet& sheet, size_t width) {
           std::string(line.size(), 'x') + " " + std::string(row.meaning), width, kMeaningColumn);
       text += line + meaning.substr(line.size() + 1) + "\n";
     }
-    text += "\n" + docshow::hosts::WrapText(table->after, width) + "\n";
+    // The paragraph after a table belongs to it: no blank line between, so that the keys fit
+    // one 24-row terminal with the prompt below them.
+    text += docshow::hosts::WrapText(table->after, width) + "\n";
   }
   return text;
 }

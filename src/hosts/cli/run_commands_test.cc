@@ -131,6 +131,19 @@ TEST_F(RunCommandsTest, HelpDescribesEveryOption) {
   }
 }
 
+TEST_F(RunCommandsTest, EachHelpSheetFitsOneTerminalScreen) {
+  // 80x24 with the shell's prompt below it.
+  for (const char* topic : {"codes", "keys"}) {
+    const Outcome run = Docshow(std::string("help ") + topic);
+    EXPECT_EQ(run.exit_code, 0) << topic;
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_LE(lines.size(), 23U) << topic << ":\n" << run.out;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 80U) << topic << ": " << line;
+    }
+  }
+}
+
 // The manual page is the one reference: every command and every option that --help lists is
 // described there too.
 TEST_F(RunCommandsTest, TheManualPageDescribesEveryCommandAndOptionOfTheHelp) {
@@ -439,17 +452,18 @@ TEST_F(RunCommandsTest, AnImageWithAnotherViewerCodeIsShownButNotPassedByCheck) 
   EXPECT_EQ(other.out, own.out);
   EXPECT_EQ(own.err, "");
   EXPECT_EQ(other.err,
-            "docshow play: OTHER.EXE: the viewer code is not docshow's (it differs at "
-            "offset " +
-                image::Hex(altered) +
-                "); showing its text with docshow's "
+            "docshow play: OTHER.EXE: the viewer code is not docshow's (it differs at byte " +
+                image::Hex(altered - image::kFileToSegment) +
+                " of the file); showing its text with docshow's "
                 "viewer\n");
   const Outcome check = Docshow("check OTHER.EXE");
   EXPECT_EQ(check.exit_code, 1);
   EXPECT_NE(check.err.find("OTHER.EXE: the fixed part differs from this docshow's in"),
             std::string::npos)
       << check.err;
-  EXPECT_NE(check.err.find("the byte at " + image::Hex(altered)), std::string::npos) << check.err;
+  EXPECT_NE(check.err.find("byte " + image::Hex(altered - image::kFileToSegment) + " of the file"),
+            std::string::npos)
+      << check.err;
   EXPECT_EQ(Docshow("check T.EXE").exit_code, 0);
 }
 

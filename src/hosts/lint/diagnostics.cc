@@ -75,7 +75,6 @@ bool UseColour(std::FILE* out) {
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
 }
 
-constexpr const char* kSeverityNames[] = {"error", "warning", "note"};
 constexpr const char* kSeverityColours[] = {"\033[1;31m", "\033[1;35m", "\033[1;36m"};
 constexpr const char* kBold = "\033[1m";
 constexpr const char* kCaretColour = "\033[1;32m";
@@ -98,11 +97,6 @@ std::string CaretLine(const std::string& line, size_t column) {
   return caret + "^";
 }
 
-std::string PlaceOf(const std::string& file, const Finding& finding) {
-  return file + ":" + std::to_string(finding.position.line) + ":" +
-         std::to_string(finding.position.column) + ":";
-}
-
 // An error that has a name is a warning that -Werror raised, and says so as compilers do.
 std::string IdOf(const Finding& finding) {
   if (finding.id.empty()) {
@@ -115,8 +109,7 @@ std::string IdOf(const Finding& finding) {
 }  // namespace
 
 std::string FindingLine(const std::string& file, const Finding& finding) {
-  return PlaceOf(file, finding) + " " + kSeverityNames[static_cast<int>(finding.severity)] + ": " +
-         finding.message + IdOf(finding);
+  return FormatFinding(file, finding) + IdOf(finding);
 }
 
 void AddDiagnosticOptions(CLI::App& command, DiagnosticOptions& options) {
@@ -222,7 +215,7 @@ void DiagnosticPrinter::Print(const Finding& finding) {
     hosts::AppendJsonString(line, file_);
     line += ", \"line\": " + std::to_string(finding.position.line) +
             ", \"column\": " + std::to_string(finding.position.column) + ", \"severity\": \"" +
-            kSeverityNames[severity] + "\", \"id\": ";
+            SeverityName(finding.severity) + "\", \"id\": ";
     if (finding.id.empty()) {
       line += "null";
     } else {
@@ -243,7 +236,7 @@ void DiagnosticPrinter::Print(const Finding& finding) {
   const std::string place = PlaceOf(file_, finding);
   if (colour_) {
     std::fprintf(out_, "%s%s %s%s:%s%s %s%s%s\n", kBold, place.c_str(), kSeverityColours[severity],
-                 kSeverityNames[severity], kPlain, kBold, finding.message.c_str(),
+                 SeverityName(finding.severity), kPlain, kBold, finding.message.c_str(),
                  IdOf(finding).c_str(), kPlain);
   } else {
     std::fprintf(out_, "%s\n", FindingLine(file_, finding).c_str());
@@ -258,9 +251,10 @@ void DiagnosticPrinter::Print(const Finding& finding) {
     const int note = static_cast<int>(Severity::kNote);
     if (colour_) {
       std::fprintf(out_, "%s%s %s%s:%s %s\n", kBold, place.c_str(), kSeverityColours[note],
-                   kSeverityNames[note], kPlain, finding.hint.c_str());
+                   SeverityName(Severity::kNote), kPlain, finding.hint.c_str());
     } else {
-      std::fprintf(out_, "%s %s: %s\n", place.c_str(), kSeverityNames[note], finding.hint.c_str());
+      std::fprintf(out_, "%s %s: %s\n", place.c_str(), SeverityName(Severity::kNote),
+                   finding.hint.c_str());
     }
   }
 }

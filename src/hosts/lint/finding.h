@@ -23,8 +23,14 @@ struct Finding {
   std::string hint = {};
 };
 
-// "FILE:LINE:COL: warning: MESSAGE", the form compilers use, which editors can jump to (without
-// the [-Wid] and the caret lines that DiagnosticPrinter adds).
+// "error", "warning" or "note", as compilers say it.
+const char* SeverityName(Severity severity);
+
+// "FILE:LINE:COL:", the place editors jump to.
+std::string PlaceOf(const std::string& file, const Finding& finding);
+
+// "FILE:LINE:COL: warning: MESSAGE", the form compilers use (without the [-Wid] and the caret
+// lines that DiagnosticPrinter adds).
 std::string FormatFinding(const std::string& file, const Finding& finding);
 
 }  // namespace docshow::lint

@@ -22,17 +22,22 @@ size_t CharacterLength(std::string_view text, size_t start) {
 
 }  // namespace
 
-std::vector<uint8_t> DefaultTitle(std::string_view file_name) {
-  std::vector<uint8_t> title;
-  for (size_t start = 0; start < file_name.size();) {
-    const size_t length = CharacterLength(file_name, start);
+std::vector<uint8_t> ShownAsPcCharacters(std::string_view text) {
+  std::vector<uint8_t> shown;
+  for (size_t start = 0; start < text.size();) {
+    const size_t length = CharacterLength(text, start);
     // One character at a time, so that one without a glyph costs only itself.
-    const Result<std::vector<uint8_t>> converted = ConvertLineText(file_name.substr(start, length));
+    const Result<std::vector<uint8_t>> converted = ConvertLineText(text.substr(start, length));
     const bool one_glyph =
         converted && converted->size() == 1 && (*converted)[0] >= 0x20 && (*converted)[0] != 0x7F;
-    title.push_back(one_glyph ? (*converted)[0] : kSubstitute);
+    shown.push_back(one_glyph ? (*converted)[0] : kSubstitute);
     start += length;
   }
+  return shown;
+}
+
+std::vector<uint8_t> DefaultTitle(std::string_view file_name) {
+  std::vector<uint8_t> title = ShownAsPcCharacters(file_name);
   if (title.size() > image::kTitleWidth) {
     title.resize(image::kTitleWidth - kEllipsis.size());
     title.insert(title.end(), kEllipsis.begin(), kEllipsis.end());

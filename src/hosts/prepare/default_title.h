@@ -12,4 +12,8 @@ namespace docshow::prepare {
 // first 77 characters followed by "...".
 std::vector<uint8_t> DefaultTitle(std::string_view file_name);
 
+// `text` (UTF-8) as the PC characters that show it, one for each of its characters: a character
+// without a PC glyph, and a control character, is '?'. For host words shown on the PC's screen.
+std::vector<uint8_t> ShownAsPcCharacters(std::string_view text);
+
 }  // namespace docshow::prepare

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,17 @@ std::string TextNotImage(const std::string& path, const std::string& instead) {
   return path + " is a text, not a document image: " + instead;
 }
 
+// A DOS program given where a text is wanted: a document image (of any build of docshow) gets
+// the command that gives its text back, another program the reason it is no image either.
+std::string ProgramNotText(const std::string& path, std::span<const uint8_t> file) {
+  if (const Result<image::ImageInfo> layout = image::CheckImageLayout(file); !layout) {
+    return path + " is a DOS program, not a text, and not a document image to take a text from: " +
+           layout.error().message;
+  }
+  return path + " is a document image (made already), not a text: docshow extract " + path +
+         " -o TEXT gives its text";
+}
+
 struct MakeOptions {
   prepare::TextOptions text;
   std::string image_path;
@@ -49,6 +61,10 @@ int RunMake(const MakeOptions& options, prepare::MakeReport* report) {
   Result<std::vector<uint8_t>> file = ReadWholeFile(options.text.text_path, kMaxTextFileBytes);
   if (!file) {
     return Fail(file.error().message);
+  }
+  // The same test as view and lint make to tell an image from a text.
+  if (image::HasProgramSignature(*file)) {
+    return Fail(ProgramNotText(options.text.text_path, *file));
   }
   const auto not_writing = [&](size_t count, const char* what) {
     return Fail("not writing " + options.image_path + ": " + std::to_string(count) + " " + what +
@@ -249,7 +265,9 @@ void AddMake(CLI::App& app, int& exit_code, std::shared_ptr<prepare::MakeReport>
           "The warnings of docshow "
           "lint (not its "
           "notes) are printed on standard error as FILE:LINE:COL: warning: MESSAGE. Nothing is "
-          "written on an error. ") +
+          "written on an error; a file that starts with MZ, as a DOS program and so a document "
+          "image does, is no text and is refused (docshow extract IMAGE -o TEXT gives an image's "
+          "text back). ") +
       kOutputRules);
   if (report) {
     report->AddOptions(*make);

@@ -5,11 +5,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "image/format.h"
+#include "image/layout.h"
 #include "test_support/command_test.h"
 
 namespace {
@@ -327,6 +331,7 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
   Write("t.txt", "hello\n");
   Write("six.txt", "1\n2\n3\n4\n5\n6\n");
   Write("broken.exe", "MZ but nothing else");
+  ASSERT_EQ(Docshow("make t.txt -o T.EXE").exit_code, 0);
   // A wrong command line exits with 2, any other failure with 1. (What is wrong in the text
   // itself make reports as lint does: see the lint tests.)
   const struct {
@@ -346,6 +351,13 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
       {"make t.txt -o OUT.EXE --tab-width 0", 2, "--tab-width: '0' is not a number from 1 to 80"},
       {"make t.txt -o OUT.EXE --from mardown", 2, "--from: 'mardown' is none of text, ansi"},
       {"make t.txt -o missing/OUT.EXE", 1, "cannot write missing/OUT.EXE"},
+      // make takes a text only: a file that starts with MZ is an image or another DOS program.
+      {"make T.EXE -o OUT.EXE", 1,
+       "T.EXE is a document image (made already), not a text: docshow extract T.EXE -o TEXT "
+       "gives its text"},
+      {"make broken.exe -o OUT.EXE", 1,
+       "broken.exe is a DOS program, not a text, and not a document image to take a text from: "
+       "truncated"},
       {"check missing.exe", 1, "cannot read missing.exe"},
       {"check t.txt", 1, "t.txt is a text, not a document image: docshow lint t.txt checks a text"},
       {"extract t.txt", 1, "t.txt is a text, not a document image: it is the text itself"},
@@ -365,6 +377,57 @@ TEST_F(ImageCommandsTest, ErrorsAreOneLineAndWriteNothing) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": not one line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(Files(), files_before) << c.args << " left a file behind";
+  }
+  // The command that make's refusal of an image names gives the image's text.
+  ASSERT_EQ(Docshow("extract T.EXE -o TEXT").exit_code, 0);
+  EXPECT_EQ(Read("TEXT"), "hello\n");
+}
+
+// A reader looks for a changed byte in the file: check names it by its place in the file, where
+// the byte check says it found is, not by its place in the program's memory.
+TEST_F(ImageCommandsTest, CheckNamesTheFileOffsetOfAChangedByte) {
+  namespace image = docshow::image;
+  Write("t.txt", "hello\n");
+  ASSERT_EQ(Docshow("make t.txt -o T.EXE").exit_code, 0);
+  const std::string made = Read("T.EXE");
+  const struct {
+    const char* field;
+    uint32_t in_memory;  // the changed byte's offset in the program's segment
+  } cases[] = {
+      {"EntryStub", image::kEntryStub},
+      {"viewer code", image::kCodeRegions[0].start + 0x2C},  // byte 0x0258 of the file
+      {"viewer code", image::kCodeRegions[1].start + 10},
+      {"CommandTable", image::kCommandTable + 1},
+      {"StatusTemplate", image::kStatusTemplate + 5},
+  };
+  // The number written in hex after `marker` in `message`; none when the marker is missing.
+  const auto hex_after = [](const std::string& message,
+                            const std::string& marker) -> std::optional<unsigned long> {
+    const size_t at = message.find(marker);
+    if (at == std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stoul(message.substr(at + marker.size()), nullptr, 16);
+  };
+  for (const auto& c : cases) {
+    const uint32_t at = c.in_memory - image::kFileToSegment;
+    std::string altered = made;
+    altered[at] = static_cast<char>(altered[at] ^ 0x5A);
+    Write("ALT.EXE", altered);
+    const Outcome check = Docshow("check ALT.EXE");
+    EXPECT_EQ(check.exit_code, 1) << c.field;
+    EXPECT_NE(check.err.find(std::string("in ") + c.field + " (0x"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find(" in memory): byte 0x"), std::string::npos) << check.err;
+    const std::optional<unsigned long> named = hex_after(check.err, "): byte 0x");
+    const std::optional<unsigned long> value = hex_after(check.err, " of the file is 0x");
+    const std::optional<unsigned long> wanted = hex_after(check.err, ", should be 0x");
+    ASSERT_TRUE(named && value && wanted) << check.err;
+    EXPECT_EQ(*named, at) << check.err;
+    ASSERT_LT(*named, altered.size()) << check.err;
+    // The file holds the value named at the place named; the value it should be is docshow's.
+    EXPECT_EQ(*value, static_cast<uint8_t>(altered[*named])) << check.err;
+    EXPECT_EQ(*wanted, static_cast<uint8_t>(made[*named])) << check.err;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "hosts/files/host_file_system.h"
 #include "image/check.h"
 #include "image/format.h"
+#include "image/layout.h"
 
 namespace docshow::hosts {
 
@@ -21,8 +22,9 @@ Result<std::vector<uint8_t>> CheckedDocumentImage(const std::string& command,
   // docshow's viewer shows it, and the reader is told once.
   if (const std::optional<uint32_t> offset = image::ForeignViewerCodeOffset(file)) {
     std::cerr << "docshow " << command << ": " << path
-              << ": the viewer code is not docshow's (it differs at offset " << image::Hex(*offset)
-              << "); showing its text with docshow's viewer\n";
+              << ": the viewer code is not docshow's (it differs at byte "
+              << image::Hex(*offset - image::kFileToSegment)
+              << " of the file); showing its text with docshow's viewer\n";
   }
   return file;
 }

@@ -11,6 +11,7 @@
 #include "core/key_reader.h"
 #include "hosts/keys/pc_keyboard.h"
 #include "hosts/prepare/banner.h"
+#include "hosts/prepare/default_title.h"
 #include "hosts/terminal/file_stamp.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_host.h"
@@ -163,22 +164,28 @@ ViewPosition KeptPosition(ViewPosition was, uint16_t line_count, uint16_t widest
 }
 
 std::vector<uint8_t> ErrorDocumentImage(const std::string& path, const std::string& message) {
-  // Plain ASCII, so that nothing in the message can fail to convert; long lines are wrapped.
-  const auto pc = [](const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-      out += (c >= 0x20 && c < 0x7F && c != '~') ? c : '?';
-    }
-    return out;
+  // The PC characters of the words, one for each character ('?' for one without a glyph, as in
+  // the default title), so that nothing in them can fail to convert; a tilde is written as the
+  // code for one, so that it shows as itself. Long lines are wrapped.
+  const auto pc = [](const std::string& words) {
+    const std::vector<uint8_t> shown = prepare::ShownAsPcCharacters(words);
+    return std::string(shown.begin(), shown.end());
   };
-  std::string text = "\r\n  docshow cannot make " + pc(path) + ":\r\n\r\n";
+  const auto line = [](const std::string& shown) {
+    std::string out = "  ";
+    for (const char c : shown) {
+      out += c == '~' ? "~~" : std::string(1, c);
+    }
+    return out + "\r\n";
+  };
+  std::string text = "\r\n" + line("docshow cannot make " + pc(path) + ":") + "\r\n";
   std::string rest = pc(message);
   while (!rest.empty()) {
     size_t cut = rest.size() <= kErrorTextWidth ? rest.size() : rest.rfind(' ', kErrorTextWidth);
     if (cut == std::string::npos || cut == 0) {
       cut = std::min(rest.size(), kErrorTextWidth);
     }
-    text += "  " + rest.substr(0, cut) + "\r\n";
+    text += line(rest.substr(0, cut));
     rest.erase(0, std::min(rest.size(), cut + 1));
   }
   text += "\r\n  The document comes back as soon as the file is fixed. Esc quits.\r\n";

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "image/extract.h"
 #include "test_support/temp_folder.h"
 #include "test_support/tmux_session.h"
 
@@ -33,6 +34,34 @@ TEST(KeptPositionTest, KeepsWhatTheNewDocumentStillHas) {
   for (const auto& c : cases) {
     EXPECT_EQ(KeptPosition(c.was, c.lines, c.widest), c.kept)
         << c.was.top_line << "," << c.was.left_offset << " in " << c.lines;
+  }
+}
+
+// The error screen shows make's words on the PC: each character its PC glyph, or one '?' where
+// it has none (as the default title shows it), and a tilde as itself.
+TEST(ErrorDocumentImageTest, ShowsEveryCharacterAsOnePcCharacter) {
+  const struct {
+    std::string path, message;
+    std::string shown;  // the lines of the error text, as PC characters
+  } cases[] = {
+      {"doc.txt",
+       "line 1, column 5: U+2013 '\xE2\x80\x93' has no character in the PC character set",
+       "  docshow cannot make doc.txt:\r\n\r\n"
+       "  line 1, column 5: U+2013 '?' has no character in the PC character set\r\n"},
+      {"caf\xC3\xA9.txt", "'~Z' and a\ttab",
+       "  docshow cannot make caf\x82.txt:\r\n\r\n"
+       "  '~~Z' and a?tab\r\n"},
+      // Wrapped at the PC characters: 70 of them and a word fit in the 76 columns.
+      {"doc.txt", std::string(70, '~') + " \xE2\x80\x93\xE2\x80\x93\xE2\x80\x93 next",
+       "  docshow cannot make doc.txt:\r\n\r\n  " + std::string(140, '~') + " ???\r\n  next\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> image = ErrorDocumentImage(c.path, c.message);
+    const Result<std::vector<uint8_t>> text = image::ExtractText(image);
+    ASSERT_TRUE(text.ok()) << c.message;
+    EXPECT_NE(std::string(text->begin(), text->end()).find(c.shown), std::string::npos)
+        << c.message << "\n"
+        << std::string(text->begin(), text->end());
   }
 }
 
@@ -123,7 +152,8 @@ TEST_F(WatchInTmuxTest, RedrawsOnChangeKeepingThePlaceAndShowsMakeErrors) {
   WaitFor({"second 23", "Row=0024,Col=021"});
 
   Save("price: 5 \xE2\x82\xAC\n");
-  WaitFor({"docshow cannot make doc.txt:", "line 1, column 10: U+20AC"});
+  // The euro sign, which the PC has no glyph for, is one '?' on its screen.
+  WaitFor({"docshow cannot make doc.txt:", "line 1, column 10: U+20AC '?' has no character"});
 
   // Too short for line 24: the last page (column 21 is still there); the place comes back with a
   // text that has it again.
