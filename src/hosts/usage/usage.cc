@@ -7,37 +7,42 @@
 
 namespace docshow::hosts {
 
+namespace {
+
+// Whether `value` is a whole number from `min` to `max`: empty when it is, else why not. A
+// number beyond what an int holds is not taken modulo.
+std::string WrongNumber(const std::string& value, int min, int max, const std::string& range) {
+  long long number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error == std::errc{} && stop == end && number >= min && number <= max) {
+    return {};
+  }
+  const bool too_large =
+      stop == end && ((error == std::errc{} && number > max) ||
+                      (error == std::errc::result_out_of_range && value.front() != '-'));
+  if (too_large && max == std::numeric_limits<int>::max()) {
+    return "'" + value + "' is more than " + std::to_string(max) + ", the most it takes";
+  }
+  return "'" + value + "' is not a number " + range;
+}
+
+}  // namespace
+
 CLI::Validator NumberFrom(int min, int max) {
   return CLI::Validator(
-      [min, max](std::string& value) -> std::string {
-        int number = 0;
-        const char* end = value.data() + value.size();
-        const auto [stop, error] = std::from_chars(value.data(), end, number);
-        if (error == std::errc{} && stop == end && number >= min && number <= max) {
-          return {};
-        }
-        return "'" + value + "' is not a number from " + std::to_string(min) + " to " +
-               std::to_string(max);
+      [min, max](std::string& value) {
+        return WrongNumber(value, min, max,
+                           "from " + std::to_string(min) + " to " + std::to_string(max));
       },
       "");
 }
 
 CLI::Validator NumberAtLeast(int min) {
   return CLI::Validator(
-      [min](std::string& value) -> std::string {
-        long long number = 0;
-        const char* end = value.data() + value.size();
-        const auto [stop, error] = std::from_chars(value.data(), end, number);
-        const bool whole = error == std::errc{} && stop == end;
-        constexpr int kMost = std::numeric_limits<int>::max();
-        if (whole && number >= min && number <= kMost) {
-          return {};
-        }
-        if ((whole && number > kMost) ||
-            (error == std::errc::result_out_of_range && stop == end && value.front() != '-')) {
-          return "'" + value + "' is more than " + std::to_string(kMost) + ", the most it takes";
-        }
-        return "'" + value + "' is not a number of " + std::to_string(min) + " or more";
+      [min](std::string& value) {
+        return WrongNumber(value, min, std::numeric_limits<int>::max(),
+                           "of " + std::to_string(min) + " or more");
       },
       "");
 }
