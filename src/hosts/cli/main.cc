@@ -61,6 +61,15 @@ const CLI::Option* OptionNamedIn(const CLI::App& command, std::string_view messa
   return nullptr;
 }
 
+// "one argument too many: 'x'", or "arguments too many: 'x' 'y'", for words nothing takes.
+std::string TooManyArguments(const std::vector<std::string>& extras) {
+  std::string list;
+  for (const std::string& extra : extras) {
+    list += (list.empty() ? "'" : " '") + extra + "'";
+  }
+  return (extras.size() == 1 ? "one argument too many: " : "arguments too many: ") + list;
+}
+
 // What is wrong with the command line, in docshow's words rather than CLI11's.
 std::string WhatIsWrong(const CLI::App& app, const CLI::App* command, const CLI::Error& error) {
   const CLI::App& given = command != nullptr ? *command : app;
@@ -72,7 +81,7 @@ std::string WhatIsWrong(const CLI::App& app, const CLI::App* command, const CLI:
       return "unknown option '" + extra + "'" +
              docshow::hosts::DidYouMean(extra, OptionNames(given));
     }
-    extras.push_back("'" + extra + "'");
+    extras.push_back(extra);
   }
   const std::string_view message = error.what();
   if (dynamic_cast<const docshow::hosts::UsageError*>(&error) != nullptr ||
@@ -101,11 +110,7 @@ std::string WhatIsWrong(const CLI::App& app, const CLI::App* command, const CLI:
     }
   }
   if (!extras.empty()) {
-    std::string list;
-    for (const std::string& extra : extras) {
-      list += (list.empty() ? "" : " ") + extra;
-    }
-    return (extras.size() == 1 ? "one argument too many: " : "arguments too many: ") + list;
+    return TooManyArguments(extras);
   }
   return "the command line is wrong";
 }
@@ -231,18 +236,15 @@ int RunDocshow(int argc, char** argv) {
     args.erase(args.begin());
     // help takes one topic; a word after it is a mistake, not something to ignore (a --help
     // after it asks for the same help).
-    std::string extras;
-    size_t extra_count = 0;
+    std::vector<std::string> extras;
     for (size_t k = 1; k < args.size(); ++k) {
       if (args[k] != "--help" && args[k] != "-h") {
-        extras += (extras.empty() ? "'" : " '") + args[k] + "'";
-        ++extra_count;
+        extras.push_back(args[k]);
       }
     }
-    if (extra_count > 0) {
-      std::fprintf(
-          stderr, "docshow help: %s%s (see docshow help --help)\n",
-          extra_count == 1 ? "one argument too many: " : "arguments too many: ", extras.c_str());
+    if (!extras.empty()) {
+      std::fprintf(stderr, "docshow help: %s (see docshow help --help)\n",
+                   TooManyArguments(extras).c_str());
       return kUsageError;
     }
     args.resize(std::min<size_t>(args.size(), 1));

@@ -22,6 +22,21 @@ namespace {
 // the command's own options.
 constexpr const char* kTextOptionGroup = "Options for a text";
 
+// Why --encoding `encoding` cannot read the source `options` name, or empty when it can (a
+// source whose kind is not known yet is left to ChooseSourceKind's own error).
+std::string WrongEncoding(const TextOptions& options, const std::string& encoding) {
+  const Result<const import::SourceKind*> kind =
+      import::ChooseSourceKind(options.from, options.text_path);
+  if (kind && (*kind)->name == "ansi") {
+    return "ANSI art (" + (options.from.empty() ? options.text_path : "--from ansi") +
+           ") is in the PC's characters, and is read as they are";
+  }
+  if (!import::KnowsEncoding(encoding)) {
+    return "'" + encoding + "' is no character set iconv knows (iconv -l lists them)";
+  }
+  return {};
+}
+
 }  // namespace
 
 void AddTextOptions(CLI::App& command, TextOptions& options) {
@@ -65,19 +80,10 @@ void AddTextOptions(CLI::App& command, TextOptions& options) {
                   "utf-8, cp437... (default: UTF-8 where the text is UTF-8 throughout, else the "
                   "PC's, code page 437); not for ANSI art")
       ->check(CLI::Validator(
-          [&options](std::string& encoding) -> std::string {
-            // Both are wrong whatever the file holds: refused as the command line is read.
-            // The file (declared before these options) and --from (above) are stored by now.
-            const Result<const import::SourceKind*> kind =
-                import::ChooseSourceKind(options.from, options.text_path);
-            if (kind && (*kind)->name == "ansi") {
-              return "ANSI art (" + (options.from.empty() ? options.text_path : "--from ansi") +
-                     ") is in the PC's characters, and is read as they are";
-            }
-            if (!import::KnowsEncoding(encoding)) {
-              return "'" + encoding + "' is no character set iconv knows (iconv -l lists them)";
-            }
-            return {};
+          [&options](std::string& encoding) {
+            // Wrong whatever the file holds: refused as the command line is read. The file
+            // (declared before these options) and --from (above) are stored by now.
+            return WrongEncoding(options, encoding);
           },
           ""))
       ->type_name("NAME");
@@ -149,13 +155,9 @@ Result<import::ImportedSource> ImportText(const TextOptions& options,
   }
   std::vector<uint8_t> decoded;
   if (!options.encoding.empty()) {
-    // --encoding's check refuses both on the command line; these hold for options set otherwise.
-    if ((*kind)->name == "ansi") {
-      return Error{"--encoding: ANSI art is in the PC's characters, and is read as they are"};
-    }
-    if (!import::KnowsEncoding(options.encoding)) {
-      return Error{"--encoding " + options.encoding +
-                   ": iconv knows no such encoding (iconv -l lists them)"};
+    // The command line's check already refused these; this holds for options set otherwise.
+    if (const std::string wrong = WrongEncoding(options, options.encoding); !wrong.empty()) {
+      return Error{"--encoding: " + wrong};
     }
     Result<std::vector<uint8_t>> utf8 = import::DecodeToUtf8(file, options.encoding);
     if (!utf8) {
